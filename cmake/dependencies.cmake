@@ -1,0 +1,33 @@
+# Third-party libraries, all from Debian packages. Their headers are SYSTEM includes so that our
+# warning flags never fire on them.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+pkg_check_modules(SIGCPP REQUIRED IMPORTED_TARGET sigc++-3.0>=3.4)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+pkg_check_modules(PANGO REQUIRED IMPORTED_TARGET pango pangocairo pangoft2 fontconfig)
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(EBUR128 IMPORTED_TARGET libebur128)
+find_package(box2d QUIET)
+find_package(GTest REQUIRED)
+if(WM_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+endif()
+
+# pkg-config targets carry their include dirs as ordinary ones; mark them SYSTEM.
+foreach(tgt PkgConfig::SIGCPP PkgConfig::SDL2 PkgConfig::CAIRO PkgConfig::PANGO
+            PkgConfig::OPENAL PkgConfig::SNDFILE PkgConfig::CURL)
+  get_target_property(_inc ${tgt} INTERFACE_INCLUDE_DIRECTORIES)
+  if(_inc)
+    set_target_properties(${tgt} PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${_inc}")
+  endif()
+endforeach()
+if(TARGET PkgConfig::EBUR128)
+  get_target_property(_inc PkgConfig::EBUR128 INTERFACE_INCLUDE_DIRECTORIES)
+  if(_inc)
+    set_target_properties(PkgConfig::EBUR128 PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${_inc}")
+  endif()
+endif()

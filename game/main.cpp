@@ -1,0 +1,18 @@
+// Wendmoor: the desktop build's entry point.
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/input/app_runner.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    RunOptions options = parse_run_options(args);
+    for (const auto& e : options.errors) log_error("%s", e.c_str());
+    if (!options.errors.empty()) return 2;
+
+    AppRunner runner(options);
+    if (!runner.open()) return 1;
+    SceneTree tree;
+    return runner.run(tree);
+}
