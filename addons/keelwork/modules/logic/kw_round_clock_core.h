@@ -10,6 +10,10 @@ class KWRoundClockCore {
 public:
     static constexpr double DEFAULT_DURATION = 60.0;
 
+    KWRoundClockCore() = default;
+    KWRoundClockCore(const KWRoundClockCore&) = delete;
+    KWRoundClockCore& operator=(const KWRoundClockCore&) = delete;
+
     // The length a start without an argument counts down.
     void set_duration(double seconds) { _duration = seconds; }
     double get_duration() const { return _duration; }

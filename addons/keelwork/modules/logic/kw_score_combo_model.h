@@ -12,6 +12,8 @@ public:
     // Without a config the model makes a default one of its own. The config is read on every
     // hit, so a change to it applies from the next hit on.
     explicit KWScoreComboModel(std::shared_ptr<KWScoreComboConfig> config = nullptr);
+    KWScoreComboModel(const KWScoreComboModel&) = delete;
+    KWScoreComboModel& operator=(const KWScoreComboModel&) = delete;
 
     // Counts a hit and answers what it was awarded. A hit of fewer than 0 points counts as 0:
     // the score never falls. Totals saturate rather than overflow.

@@ -25,6 +25,11 @@ public:
     // ceiling of 0 or less, or above MAX_SAFE_SCORE, is read as MAX_SAFE_SCORE.
     explicit KWScoreTable(int capacity = DEFAULT_CAPACITY, int max_name_length = DEFAULT_MAX_NAME_LENGTH,
                           int64_t max_score = MAX_SAFE_SCORE);
+    // Copies would share their listeners (signals copy by reference), so a table only moves.
+    KWScoreTable(const KWScoreTable&) = delete;
+    KWScoreTable& operator=(const KWScoreTable&) = delete;
+    KWScoreTable(KWScoreTable&&) = default;
+    KWScoreTable& operator=(KWScoreTable&&) = default;
 
     int get_capacity() const { return _capacity; }
     int get_max_name_length() const { return _max_name_length; }

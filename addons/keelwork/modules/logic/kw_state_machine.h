@@ -14,6 +14,10 @@ class KWStateMachine {
 public:
     using Table = std::map<Name, std::vector<Name>>;
 
+    KWStateMachine() = default;
+    KWStateMachine(const KWStateMachine&) = delete;
+    KWStateMachine& operator=(const KWStateMachine&) = delete;
+
     // Strict: every destination and the initial state need an entry of their own. Permissive:
     // such a state is terminal. Refused (false, nothing changed) for an empty name anywhere or a
     // state that lists itself. A destination listed twice counts once.
