@@ -1,0 +1,20 @@
+#include "game/scripts/world_definition.h"
+
+#include "platform/core/records.h"
+
+std::vector<std::shared_ptr<const LevelDefinition>> WorldDefinition::playable_levels() const {
+    return levels ? levels->playable() : std::vector<std::shared_ptr<const LevelDefinition>>{};
+}
+
+bool WorldDefinition::is_playable() const { return map && !playable_levels().empty(); }
+
+std::shared_ptr<WorldDefinition> WorldDefinition::from_value(const Value& v) {
+    auto world = std::make_shared<WorldDefinition>();
+    auto& loader = RecordLoader::instance();
+    world->name_key = read_name(member(v, "name_key"));
+    std::string levels = read_string(v, "levels", "");
+    if (!levels.empty()) world->levels = loader.load<LevelSet>(levels);
+    std::string map = read_string(v, "map", "");
+    if (!map.empty()) world->map = loader.load<WorldMap>(map);
+    return world;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// One world: its name, its isles and its painted map.
+#include <memory>
+#include <vector>
+
+#include "game/scripts/level_set.h"
+#include "game/scripts/world_map.h"
+#include "platform/core/name.h"
+#include "platform/core/value.h"
+
+class WorldDefinition {
+public:
+    Name name_key;
+    std::shared_ptr<const LevelSet> levels;
+    std::shared_ptr<const WorldMap> map;
+
+    std::vector<std::shared_ptr<const LevelDefinition>> playable_levels() const;
+    bool is_playable() const;
+
+    // "levels" and "map" are record paths, loaded here: both records hold paths only.
+    static std::shared_ptr<WorldDefinition> from_value(const Value& v);
+};
