@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/core/log.h"
+#include "platform/core/records.h"
+#include "platform/i18n/format_translated.h"
+#include "platform/i18n/translation_server.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+class Translation : public ::testing::Test, public Trackable {
+protected:
+    void SetUp() override {
+        server().reset();
+        server().set_locale("en");
+    }
+    void TearDown() override { server().reset(); }
+    static TranslationServer& server() { return TranslationServer::instance(); }
+};
+
+TEST_F(Translation, TwoTablesTwoLocalesWithFallbackAndTheChangeNotice) {
+    ASSERT_TRUE(server().load_table_text("shell_strings",
+                                         "keys,en,sv\n"
+                                         "SETTINGS_MUSIC,Music %d%%,Musik %d%%\n"
+                                         "COMMON_ON,On,\n",  // no Swedish yet
+                                         "shell_strings.csv"));
+    ASSERT_TRUE(server().load_table_text("strings",
+                                         "keys,sv,en\n"
+                                         "ORDER_PAID,\"Betalt, tack\",\"Paid, thanks\"\n",
+                                         "strings.csv"));
+    int changes = 0;
+    server().locale_changed.connect(sigc::track_object([&] { ++changes; }, *this));
+
+    EXPECT_EQ(server().tr("ORDER_PAID"), "Paid, thanks");
+    EXPECT_TRUE(server().set_locale("sv_SE"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(server().get_locale(), "sv_SE");
+    EXPECT_EQ(server().tr("ORDER_PAID"), "Betalt, tack");   // sv_SE -> sv, in the second table
+    EXPECT_EQ(server().tr("SETTINGS_MUSIC"), "Musik %d%%");
+    EXPECT_EQ(server().tr("COMMON_ON"), "On");              // -> en
+    EXPECT_EQ(server().tr("NOT_A_KEY"), "NOT_A_KEY");       // -> the key
+    EXPECT_FALSE(server().has_translation("NOT_A_KEY"));
+
+    EXPECT_TRUE(server().set_locale("sv-SE"));  // the same language: no notice
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(server().set_locale("en"));
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(server().tr("SETTINGS_MUSIC"), "Music %d%%");
+    // A language no table has still becomes the language; texts fall back to English.
+    EXPECT_TRUE(server().set_locale("fi"));
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(server().tr("ORDER_PAID"), "Paid, thanks");
+    EXPECT_EQ(server().get_loaded_locales(), (std::vector<std::string>{"en", "sv"}));
+
+    // Replacing a table by name drops its old rows.
+    ASSERT_TRUE(server().load_table_text("strings", "keys,en\nOTHER,Other\n", "strings.csv"));
+    EXPECT_EQ(server().tr("ORDER_PAID"), "ORDER_PAID");
+    EXPECT_TRUE(server().remove_table("shell_strings"));
+    EXPECT_EQ(server().tr("COMMON_ON"), "COMMON_ON");
+}
+
+TEST_F(Translation, MalformedRowsAreSkippedNamingFileAndLine) {
+    TempDir dir;
+    std::ofstream(dir / "t.csv") << "keys,en,sv\n"
+                                    "GOOD,Good,Bra\n"
+                                    "SHORT,Only English\n"
+                                    ",No key,Ingen nyckel\n"
+                                    "LONG,a,b,c\n"
+                                    "GOOD,Again,Igen\n"
+                                    "BAD_UTF8,\xff\xfe,x\n"
+                                    "\n"
+                                    "QUOTE,\"never closed,x\n";
+    LogCapture log;
+    ASSERT_TRUE(server().load_table_file("strings", dir / "t.csv"));
+    for (int line : {3, 4, 5, 6, 7, 9}) {
+        std::string where = "line " + std::to_string(line);
+        EXPECT_EQ(log.count(LogLevel::Warning, where), 1) << where;
+    }
+    EXPECT_EQ(log.count(LogLevel::Warning, (dir / "t.csv").string()), 6);
+    EXPECT_EQ(server().tr("GOOD"), "Good");  // the first row is kept
+    EXPECT_EQ(server().tr("SHORT"), "SHORT");
+
+    log.clear();
+    EXPECT_FALSE(server().load_table_text("strings", "keys\nA\n", "nolang.csv"));
+    EXPECT_FALSE(server().load_table_file("strings", dir / "missing.csv"));
+    EXPECT_EQ(log.count(LogLevel::Warning), 2);
+    EXPECT_EQ(server().tr("GOOD"), "Good");  // a failed load keeps the table in force
+}
+
+TEST_F(Translation, TablesLoadOnlyFromInsideTheDataRoot) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "data/app/localization");
+    std::ofstream(dir / "data/app/localization/shell_strings.csv") << "keys,en\nHELLO,Hello\n";
+    std::ofstream(dir / "outside.csv") << "keys,en\nHELLO,Outside\n";
+    RecordLoader::instance().set_data_root(dir / "data");
+    LogCapture log;
+    EXPECT_FALSE(server().load_table("strings", "../outside.csv"));
+    EXPECT_EQ(log.count(LogLevel::Warning, "outside the data folder"), 1);
+    EXPECT_TRUE(server().load_table("shell_strings", "app/localization/shell_strings.csv"));
+    EXPECT_EQ(server().tr("HELLO"), "Hello");
+}
+
+TEST_F(Translation, LocaleTagsAreNormalisedOrRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"sv", "sv"},           {"SV_se", "sv_SE"},      {"sv-SE.UTF-8", "sv_SE"}, {"de_DE@euro", "de_DE"},
+        {"zh_Hant_TW", "zh_Hant_TW"}, {"es_419", "es_419"}, {"", ""}, {"sv__SE", ""}, {"sv;rm", ""},
+        {"../etc", ""},         {"en_", ""},
+    };
+    for (auto [in, out] : cases) EXPECT_EQ(TranslationServer::normalize_locale(in), out) << in;
+    LogCapture log;
+    EXPECT_FALSE(server().set_locale("sv;rm"));
+    EXPECT_EQ(server().get_locale(), "en");
+    EXPECT_EQ(log.count(LogLevel::Warning), 1);
+}
+
+TEST_F(Translation, SystemLocaleReadsTheEnvironmentAsATagOnly) {
+    struct Env {
+        const char* lc_all;
+        const char* lc_messages;
+        const char* lang;
+        const char* expected;
+    };
+    const Env cases[] = {
+        {nullptr, "sv_SE.UTF-8", "en_US.UTF-8", "sv_SE"},
+        {"", nullptr, "de_DE.UTF-8", "de_DE"},
+        {"fr_FR", "sv_SE", "de_DE", "fr_FR"},
+        {"C", nullptr, "sv_SE", "en"},
+        {nullptr, nullptr, "POSIX", "en"},
+        {nullptr, nullptr, "$(reboot)", "en"},
+        {nullptr, nullptr, nullptr, "en"},
+    };
+    auto set = [](const char* var, const char* value) {
+        if (value) setenv(var, value, 1);
+        else unsetenv(var);
+    };
+    for (const Env& e : cases) {
+        set("LC_ALL", e.lc_all);
+        set("LC_MESSAGES", e.lc_messages);
+        set("LANG", e.lang);
+        EXPECT_EQ(TranslationServer::system_locale(), e.expected) << (e.lang ? e.lang : "-");
+    }
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    unsetenv("LANG");
+}
+
+TEST(FormatTranslated, FillsPlaceholdersAndToleratesMismatches) {
+    struct Case {
+        const char* text;
+        std::vector<Value> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Music %d%%", {70}, "Music 70%"},
+        {"%s has %d coins", {"Ann", 3}, "Ann has 3 coins"},
+        {"%2$s, %1$s", {"first", "second"}, "second, first"},
+        {"%d", {0.7 * 100}, "70"},
+        {"%.1f km", {3.14159}, "3.1 km"},
+        {"%05d|%-3d|%4s", {42, 7, "ab"}, "00042|7  |  ab"},
+        {"%s %s %s", {true, 2.5, Value()}, "true 2.5 "},
+        {"%d", {"seven"}, "seven"},
+        // More placeholders than arguments: the rest show as written.
+        {"%d of %d", {1}, "1 of %d"},
+        {"%3$s", {"a"}, "%3$s"},
+        // More arguments than placeholders: the text as it is.
+        {"No placeholder", {5}, "No placeholder"},
+        // Never handed to printf: these stay text.
+        {"%n%p%x %", {1, 2}, "%n%p%x %"},
+        {"%99999999999d", {1}, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string got = format_translated(c.text, c.args);
+        if (c.expected) EXPECT_EQ(got, c.expected) << c.text;
+        else EXPECT_LE(got.size(), 100u) << c.text;  // widths are capped
+    }
+}
+
+}  // namespace
