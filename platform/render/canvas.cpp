@@ -1,0 +1,610 @@
+#include "platform/render/canvas.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/render/gradient_impl.h"
+#include "platform/render/image.h"
+#include "platform/render/text_layout.h"
+
+namespace {
+constexpr double TAU = 6.283185307179586;
+
+bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool usable(const Rect2& r) { return finite(r.position) && finite(r.size) && !r.empty(); }
+
+void rounded_path(cairo_t* cr, const Rect2& r, const CornerRadii& c) {
+    double w = r.size.x, h = r.size.y;
+    double tl = std::max(0.0, c.top_left), tr = std::max(0.0, c.top_right);
+    double br = std::max(0.0, c.bottom_right), bl = std::max(0.0, c.bottom_left);
+    if (tl + tr + br + bl <= 0) {
+        cairo_rectangle(cr, r.position.x, r.position.y, w, h);
+        return;
+    }
+    // Radii that do not fit shrink together, as a box with round ends.
+    double f = 1.0;
+    auto fit = [&f](double side, double sum) {
+        if (sum > side && sum > 0) f = std::min(f, side / sum);
+    };
+    fit(w, tl + tr);
+    fit(w, bl + br);
+    fit(h, tl + bl);
+    fit(h, tr + br);
+    tl *= f, tr *= f, br *= f, bl *= f;
+    double x = r.position.x, y = r.position.y;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - tr, y + tr, tr, -TAU / 4, 0);
+    cairo_arc(cr, x + w - br, y + h - br, br, 0, TAU / 4);
+    cairo_arc(cr, x + bl, y + h - bl, bl, TAU / 4, TAU / 2);
+    cairo_arc(cr, x + tl, y + tl, tl, TAU / 2, TAU * 3 / 4);
+    cairo_close_path(cr);
+}
+
+cairo_operator_t to_cairo(BlendMode m) {
+    switch (m) {
+        case BlendMode::Multiply: return CAIRO_OPERATOR_MULTIPLY;
+        case BlendMode::Add: return CAIRO_OPERATOR_ADD;
+        case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
+        case BlendMode::Normal: break;
+    }
+    return CAIRO_OPERATOR_OVER;
+}
+
+// Tinted copies of pictures, for modulate colours other than white and black.
+class TintCache {
+public:
+    cairo_surface_t* get(const Image& image, const Color& tint) {
+        auto q = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+        uint32_t key = (q(tint.r) << 16) | (q(tint.g) << 8) | q(tint.b);
+        ++_clock;
+        for (auto& e : _entries)
+            if (e.serial == image.serial() && e.revision == image.revision() && e.key == key) {
+                e.used = _clock;
+                return e.surface;
+            }
+        int w = image.width(), h = image.height();
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(s);
+            return nullptr;
+        }
+        image.flush();
+        uint32_t tr = key >> 16, tg = (key >> 8) & 0xFF, tb = key & 0xFF;
+        const unsigned char* src = image.data();
+        unsigned char* dst = cairo_image_surface_get_data(s);
+        int ss = image.stride(), ds = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < h; ++y) {
+            const auto* in = reinterpret_cast<const uint32_t*>(src + static_cast<long>(y) * ss);
+            auto* out = reinterpret_cast<uint32_t*>(dst + static_cast<long>(y) * ds);
+            for (int x = 0; x < w; ++x) {
+                uint32_t p = in[x];
+                uint32_t r = (((p >> 16) & 0xFF) * tr + 127) / 255;
+                uint32_t g = (((p >> 8) & 0xFF) * tg + 127) / 255;
+                uint32_t b = ((p & 0xFF) * tb + 127) / 255;
+                out[x] = (p & 0xFF000000u) | (r << 16) | (g << 8) | b;
+            }
+        }
+        cairo_surface_mark_dirty(s);
+        if (_entries.size() >= LIMIT) {
+            auto oldest = std::min_element(_entries.begin(), _entries.end(),
+                                           [](const auto& a, const auto& b) { return a.used < b.used; });
+            cairo_surface_destroy(oldest->surface);
+            _entries.erase(oldest);
+        }
+        _entries.push_back({image.serial(), image.revision(), key, s, _clock});
+        return s;
+    }
+    ~TintCache() {
+        for (auto& e : _entries) cairo_surface_destroy(e.surface);
+    }
+
+private:
+    static constexpr size_t LIMIT = 32;
+    struct Entry {
+        uint64_t serial, revision;
+        uint32_t key;
+        cairo_surface_t* surface;
+        uint64_t used;
+    };
+    std::vector<Entry> _entries;
+    uint64_t _clock = 0;
+};
+
+TintCache& tint_cache() {
+    static TintCache cache;
+    return cache;
+}
+}  // namespace
+
+Canvas::Canvas(Image& target, double pixel_scale) : _owns(true), _pixel_scale(pixel_scale), _image(&target) {
+    _cr = cairo_create(target.surface());
+    if (std::isfinite(pixel_scale) && pixel_scale > 0) cairo_scale(_cr, pixel_scale, pixel_scale);
+    else _pixel_scale = 1.0;
+    store_base();
+}
+
+Canvas::Canvas(cairo_t* cr, double pixel_scale) : _cr(cr), _pixel_scale(pixel_scale) { store_base(); }
+
+void Canvas::store_base() {
+    cairo_matrix_t m;
+    cairo_get_matrix(_cr, &m);
+    _base = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
+
+Canvas::~Canvas() {
+    while (_groups > 0) end_group(1.0);
+    while (_depth > 0) restore();
+    if (_owns) {
+        cairo_destroy(_cr);
+        if (_image) _image->mark_dirty();
+    }
+}
+
+Rect2 Canvas::dirty_rect() const {
+    double x1, y1, x2, y2;
+    cairo_clip_extents(_cr, &x1, &y1, &x2, &y2);
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
+bool Canvas::needs_redraw(const Rect2& rect) const {
+    if (rect.empty()) return false;
+    if (_dirty.empty()) return true;
+    double xs[4] = {rect.left(), rect.right(), rect.left(), rect.right()};
+    double ys[4] = {rect.top(), rect.top(), rect.bottom(), rect.bottom()};
+    double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(_cr, &xs[i], &ys[i]);
+        l = std::min(l, xs[i]), r = std::max(r, xs[i]);
+        t = std::min(t, ys[i]), b = std::max(b, ys[i]);
+    }
+    // A pixel of margin for antialiased edges.
+    PixelRect dev{static_cast<int>(std::floor(l)) - 1, static_cast<int>(std::floor(t)) - 1, 0, 0};
+    dev.w = static_cast<int>(std::ceil(r)) + 1 - dev.x;
+    dev.h = static_cast<int>(std::ceil(b)) + 1 - dev.y;
+    for (const auto& d : _dirty)
+        if (d.intersects(dev)) return true;
+    return false;
+}
+
+void Canvas::set_dirty_pixels(std::span<const PixelRect> rects) { _dirty = rects; }
+
+void Canvas::save() {
+    cairo_save(_cr);
+    ++_depth;
+}
+
+void Canvas::restore() {
+    if (_depth <= 0) {
+        log_error("Canvas::restore() was called without a matching save().");
+        return;
+    }
+    cairo_restore(_cr);
+    --_depth;
+}
+
+void Canvas::translate(Vec2 by) {
+    if (finite(by)) cairo_translate(_cr, by.x, by.y);
+}
+
+void Canvas::scale(Vec2 by) {
+    // A zero scale would put the Cairo context into a permanent error state.
+    if (!finite(by) || by.x == 0 || by.y == 0) return;
+    cairo_scale(_cr, by.x, by.y);
+}
+
+void Canvas::rotate(double radians) {
+    if (std::isfinite(radians)) cairo_rotate(_cr, radians);
+}
+
+void Canvas::clip_rect(const Rect2& rect) {
+    cairo_new_path(_cr);
+    if (usable(rect)) cairo_rectangle(_cr, rect.position.x, rect.position.y, rect.size.x, rect.size.y);
+    cairo_clip(_cr);
+}
+
+void Canvas::clip_rounded_rect(const Rect2& rect, const CornerRadii& radii) {
+    cairo_new_path(_cr);
+    if (usable(rect)) rounded_path(_cr, rect, radii);
+    cairo_clip(_cr);
+}
+
+Vec2 Canvas::to_base(Vec2 local) const {
+    double x = local.x, y = local.y;
+    cairo_user_to_device(_cr, &x, &y);
+    cairo_matrix_t inv{_base.xx, _base.yx, _base.xy, _base.yy, _base.x0, _base.y0};
+    if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return local;
+    cairo_matrix_transform_point(&inv, &x, &y);
+    return {x, y};
+}
+
+Vec2 Canvas::from_base(Vec2 base) const {
+    double x = base.x, y = base.y;
+    cairo_matrix_t m{_base.xx, _base.yx, _base.xy, _base.yy, _base.x0, _base.y0};
+    cairo_matrix_transform_point(&m, &x, &y);
+    cairo_device_to_user(_cr, &x, &y);
+    return {x, y};
+}
+
+void Canvas::set_blend_mode(BlendMode mode) { cairo_set_operator(_cr, to_cairo(mode)); }
+
+BlendMode Canvas::blend_mode() const {
+    switch (cairo_get_operator(_cr)) {
+        case CAIRO_OPERATOR_MULTIPLY: return BlendMode::Multiply;
+        case CAIRO_OPERATOR_ADD: return BlendMode::Add;
+        case CAIRO_OPERATOR_SCREEN: return BlendMode::Screen;
+        default: return BlendMode::Normal;
+    }
+}
+
+void Canvas::begin_group() {
+    cairo_push_group(_cr);
+    ++_groups;
+}
+
+void Canvas::end_group(double alpha) {
+    if (_groups <= 0) {
+        log_error("Canvas::end_group() was called without a matching begin_group().");
+        return;
+    }
+    --_groups;
+    cairo_pop_group_to_source(_cr);
+    cairo_paint_with_alpha(_cr, std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0);
+    cairo_set_source_rgba(_cr, 0, 0, 0, 0);
+}
+
+void Canvas::clear(const Color& color) {
+    cairo_save(_cr);
+    cairo_set_operator(_cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(_cr, color.r, color.g, color.b, color.a);
+    cairo_paint(_cr);
+    cairo_restore(_cr);
+}
+
+double Canvas::device_scale() const {
+    double dx = 1, dy = 0;
+    cairo_user_to_device_distance(_cr, &dx, &dy);
+    return std::hypot(dx, dy);
+}
+
+void Canvas::set_source(const Paint& paint) {
+    if (!paint.is_gradient()) {
+        const Color& c = paint.color();
+        cairo_set_source_rgba(_cr, c.r, c.g, c.b, c.a);
+        return;
+    }
+    Gradient::Impl* g = paint.gradient().impl();
+    double side = g->kind == Gradient::Kind::Radial ? 2 * std::max(g->radii.x, g->radii.y) * device_scale() : 0;
+    cairo_set_source(_cr, g->pattern_for(side));
+}
+
+bool Canvas::apply_stroke(const Stroke& stroke) {
+    if (!std::isfinite(stroke.width) || stroke.width <= 0) return false;
+    cairo_set_line_width(_cr, stroke.width);
+    cairo_set_line_cap(_cr, stroke.cap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
+                            : stroke.cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                            : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(_cr, stroke.join == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                             : stroke.join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                              : CAIRO_LINE_JOIN_MITER);
+    // Cairo refuses (and stays broken after) a pattern with a negative or only zero lengths.
+    bool dashed = !stroke.dashes.empty() && stroke.dashes.size() <= 64;
+    double total = 0;
+    for (double d : stroke.dashes) {
+        if (!std::isfinite(d) || d < 0) dashed = false;
+        else total += d;
+    }
+    if (dashed && total > 0)
+        cairo_set_dash(_cr, stroke.dashes.data(), static_cast<int>(stroke.dashes.size()),
+                       std::isfinite(stroke.dash_offset) ? stroke.dash_offset : 0);
+    else
+        cairo_set_dash(_cr, nullptr, 0, 0);
+    return true;
+}
+
+void Canvas::fill_current(const Paint& paint, FillRule rule) {
+    if (paint.is_invisible()) {
+        cairo_new_path(_cr);
+        return;
+    }
+    set_source(paint);
+    cairo_set_fill_rule(_cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_fill(_cr);
+}
+
+void Canvas::stroke_current(const Paint& paint, const Stroke& stroke) {
+    if (paint.is_invisible() || !apply_stroke(stroke)) {
+        cairo_new_path(_cr);
+        return;
+    }
+    set_source(paint);
+    cairo_stroke(_cr);
+    cairo_set_dash(_cr, nullptr, 0, 0);
+}
+
+void Canvas::fill_rect(const Rect2& rect, const Paint& paint) {
+    if (!usable(rect)) return;
+    cairo_new_path(_cr);
+    cairo_rectangle(_cr, rect.position.x, rect.position.y, rect.size.x, rect.size.y);
+    fill_current(paint, FillRule::Winding);
+}
+
+void Canvas::stroke_rect(const Rect2& rect, const Paint& paint, double width) {
+    if (!usable(rect)) return;
+    cairo_new_path(_cr);
+    cairo_rectangle(_cr, rect.position.x, rect.position.y, rect.size.x, rect.size.y);
+    stroke_current(paint, Stroke(width));
+}
+
+void Canvas::fill_rounded_rect(const Rect2& rect, const CornerRadii& radii, const Paint& paint) {
+    if (!usable(rect)) return;
+    cairo_new_path(_cr);
+    rounded_path(_cr, rect, radii);
+    fill_current(paint, FillRule::Winding);
+}
+
+void Canvas::stroke_rounded_rect(const Rect2& rect, const CornerRadii& radii, const Paint& paint, double width) {
+    if (!usable(rect)) return;
+    cairo_new_path(_cr);
+    rounded_path(_cr, rect, radii);
+    stroke_current(paint, Stroke(width));
+}
+
+void Canvas::draw_box(const Rect2& rect, const BoxStyle& style) {
+    if (!usable(rect)) return;
+    const CornerRadii& c = style.corners;
+    if (style.shadow_size > 0 && std::isfinite(style.shadow_size) && style.shadow_color.a > 0 && finite(style.shadow_offset)) {
+        // Stacked shells that fade outward: the box itself gets the full shadow alpha.
+        int steps = std::clamp(static_cast<int>(std::lround(style.shadow_size * device_scale())), 1, 16);
+        double a = std::clamp(style.shadow_color.a, 0.0, 1.0);
+        double each = 1.0 - std::pow(1.0 - a, 1.0 / steps);
+        Color sc = style.shadow_color.with_alpha(each);
+        for (int k = steps; k >= 1; --k) {
+            double grow = style.shadow_size * k / steps;
+            Rect2 r = rect.grow(grow);
+            r.position += style.shadow_offset;
+            CornerRadii rc(c.top_left + grow, c.top_right + grow, c.bottom_right + grow, c.bottom_left + grow);
+            cairo_new_path(_cr);
+            rounded_path(_cr, r, rc);
+            fill_current(sc, FillRule::Winding);
+        }
+    }
+    if (!style.fill.is_invisible()) fill_rounded_rect(rect, c, style.fill);
+    const BorderWidths& b = style.border;
+    if (!b.is_zero() && style.border_color.a > 0) {
+        cairo_new_path(_cr);
+        rounded_path(_cr, rect, c);
+        double l = std::max(0.0, b.left), t = std::max(0.0, b.top), r = std::max(0.0, b.right), bt = std::max(0.0, b.bottom);
+        Rect2 inner(rect.position.x + l, rect.position.y + t, rect.size.x - l - r, rect.size.y - t - bt);
+        if (!inner.empty()) {
+            CornerRadii ic(std::max(0.0, c.top_left - std::max(l, t)), std::max(0.0, c.top_right - std::max(r, t)),
+                           std::max(0.0, c.bottom_right - std::max(r, bt)), std::max(0.0, c.bottom_left - std::max(l, bt)));
+            rounded_path(_cr, inner, ic);
+        }
+        fill_current(style.border_color, FillRule::EvenOdd);
+    }
+}
+
+void Canvas::draw_line(Vec2 from, Vec2 to, const Paint& paint, const Stroke& stroke) {
+    if (!finite(from) || !finite(to)) return;
+    cairo_new_path(_cr);
+    cairo_move_to(_cr, from.x, from.y);
+    cairo_line_to(_cr, to.x, to.y);
+    stroke_current(paint, stroke);
+}
+
+void Canvas::draw_polyline(std::span<const Vec2> points, const Paint& paint, const Stroke& stroke, bool closed) {
+    if (points.size() < 2) return;
+    cairo_new_path(_cr);
+    cairo_move_to(_cr, points[0].x, points[0].y);
+    for (size_t i = 1; i < points.size(); ++i) cairo_line_to(_cr, points[i].x, points[i].y);
+    if (closed) cairo_close_path(_cr);
+    stroke_current(paint, stroke);
+}
+
+void Canvas::fill_polygon(std::span<const Vec2> points, const Paint& paint, FillRule rule) {
+    if (points.size() < 3) return;
+    cairo_new_path(_cr);
+    cairo_move_to(_cr, points[0].x, points[0].y);
+    for (size_t i = 1; i < points.size(); ++i) cairo_line_to(_cr, points[i].x, points[i].y);
+    cairo_close_path(_cr);
+    fill_current(paint, rule);
+}
+
+void Canvas::fill_circle(Vec2 center, double radius, const Paint& paint) {
+    if (!finite(center) || !(radius > 0) || !std::isfinite(radius)) return;
+    cairo_new_path(_cr);
+    cairo_arc(_cr, center.x, center.y, radius, 0, TAU);
+    fill_current(paint, FillRule::Winding);
+}
+
+void Canvas::stroke_circle(Vec2 center, double radius, const Paint& paint, const Stroke& stroke) {
+    if (!finite(center) || !(radius > 0) || !std::isfinite(radius)) return;
+    cairo_new_path(_cr);
+    cairo_arc(_cr, center.x, center.y, radius, 0, TAU);
+    cairo_close_path(_cr);
+    stroke_current(paint, stroke);
+}
+
+void Canvas::fill_ellipse(Vec2 center, Vec2 radii, const Paint& paint) {
+    if (!finite(center) || !finite(radii) || radii.x <= 0 || radii.y <= 0) return;
+    cairo_new_path(_cr);
+    cairo_save(_cr);
+    cairo_translate(_cr, center.x, center.y);
+    cairo_scale(_cr, radii.x, radii.y);
+    cairo_arc(_cr, 0, 0, 1, 0, TAU);
+    cairo_restore(_cr);
+    fill_current(paint, FillRule::Winding);
+}
+
+void Canvas::draw_arc(Vec2 center, double radius, double start, double end, const Paint& paint, const Stroke& stroke) {
+    if (!finite(center) || !(radius > 0) || !std::isfinite(radius) || !std::isfinite(start) || !std::isfinite(end)) return;
+    if (start == end) return;
+    cairo_new_path(_cr);
+    if (std::abs(end - start) >= TAU) {
+        cairo_arc(_cr, center.x, center.y, radius, start, start + TAU);
+        cairo_close_path(_cr);
+    } else if (end > start) {
+        cairo_arc(_cr, center.x, center.y, radius, start, end);
+    } else {
+        cairo_arc_negative(_cr, center.x, center.y, radius, start, end);
+    }
+    stroke_current(paint, stroke);
+}
+
+void Canvas::fill_pie(Vec2 center, double radius, double start, double end, const Paint& paint) {
+    if (!finite(center) || !(radius > 0) || !std::isfinite(radius) || !std::isfinite(start) || !std::isfinite(end)) return;
+    if (start == end) return;
+    cairo_new_path(_cr);
+    if (std::abs(end - start) >= TAU) {
+        cairo_arc(_cr, center.x, center.y, radius, 0, TAU);
+    } else {
+        cairo_move_to(_cr, center.x, center.y);
+        if (end > start) cairo_arc(_cr, center.x, center.y, radius, start, end);
+        else cairo_arc_negative(_cr, center.x, center.y, radius, start, end);
+        cairo_close_path(_cr);
+    }
+    fill_current(paint, FillRule::Winding);
+}
+
+void Canvas::draw_bezier(Vec2 p0, Vec2 c0, Vec2 c1, Vec2 p1, const Paint& paint, const Stroke& stroke) {
+    if (!finite(p0) || !finite(c0) || !finite(c1) || !finite(p1)) return;
+    cairo_new_path(_cr);
+    cairo_move_to(_cr, p0.x, p0.y);
+    cairo_curve_to(_cr, c0.x, c0.y, c1.x, c1.y, p1.x, p1.y);
+    stroke_current(paint, stroke);
+}
+
+void Canvas::begin_path() { cairo_new_path(_cr); }
+void Canvas::move_to(Vec2 p) { cairo_move_to(_cr, p.x, p.y); }
+void Canvas::line_to(Vec2 p) { cairo_line_to(_cr, p.x, p.y); }
+void Canvas::curve_to(Vec2 c0, Vec2 c1, Vec2 p) { cairo_curve_to(_cr, c0.x, c0.y, c1.x, c1.y, p.x, p.y); }
+
+void Canvas::quad_to(Vec2 c, Vec2 p) {
+    double x0, y0;
+    if (!cairo_has_current_point(_cr)) {
+        cairo_move_to(_cr, c.x, c.y);
+        x0 = c.x, y0 = c.y;
+    } else {
+        cairo_get_current_point(_cr, &x0, &y0);
+    }
+    // The cubic with the same curve: control points two thirds toward the quadratic's one.
+    cairo_curve_to(_cr, x0 + 2.0 / 3 * (c.x - x0), y0 + 2.0 / 3 * (c.y - y0), p.x + 2.0 / 3 * (c.x - p.x),
+                   p.y + 2.0 / 3 * (c.y - p.y), p.x, p.y);
+}
+
+void Canvas::arc_to(Vec2 center, double radius, double start, double end) {
+    if (!(radius > 0) || !std::isfinite(radius)) return;
+    if (end >= start) cairo_arc(_cr, center.x, center.y, radius, start, end);
+    else cairo_arc_negative(_cr, center.x, center.y, radius, start, end);
+}
+
+void Canvas::close_path() { cairo_close_path(_cr); }
+
+void Canvas::add_rect(const Rect2& rect) {
+    if (usable(rect)) cairo_rectangle(_cr, rect.position.x, rect.position.y, rect.size.x, rect.size.y);
+}
+
+void Canvas::add_rounded_rect(const Rect2& rect, const CornerRadii& radii) {
+    if (usable(rect)) rounded_path(_cr, rect, radii);
+}
+
+void Canvas::add_circle(Vec2 center, double radius) {
+    if (!(radius > 0) || !std::isfinite(radius)) return;
+    cairo_new_sub_path(_cr);
+    cairo_arc(_cr, center.x, center.y, radius, 0, TAU);
+    cairo_close_path(_cr);
+}
+
+void Canvas::fill_path(const Paint& paint, FillRule rule) { fill_current(paint, rule); }
+void Canvas::stroke_path(const Paint& paint, const Stroke& stroke) { stroke_current(paint, stroke); }
+
+void Canvas::clip_path(FillRule rule) {
+    cairo_set_fill_rule(_cr, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_clip(_cr);
+}
+
+void Canvas::draw_picture(const Picture& picture, const Rect2& dest, const Color& modulate) {
+    if (const auto* img = dynamic_cast<const Image*>(picture.data())) draw_image_part(*img, dest, nullptr, modulate);
+}
+
+void Canvas::draw_picture(const Picture& picture, const Rect2& dest, const Rect2& source, const Color& modulate) {
+    if (const auto* img = dynamic_cast<const Image*>(picture.data())) draw_image_part(*img, dest, &source, modulate);
+}
+
+void Canvas::draw_image(const Image& image, const Rect2& dest, const Color& modulate) {
+    draw_image_part(image, dest, nullptr, modulate);
+}
+
+void Canvas::draw_image(const Image& image, const Rect2& dest, const Rect2& source, const Color& modulate) {
+    draw_image_part(image, dest, &source, modulate);
+}
+
+void Canvas::draw_image_part(const Image& image, const Rect2& dest, const Rect2* source, const Color& modulate) {
+    if (!usable(dest) || !(modulate.a > 0)) return;
+    Rect2 full(0, 0, image.width(), image.height());
+    Rect2 src = source ? source->intersection(full) : full;
+    if (src.empty()) return;
+    double alpha = std::min(1.0, modulate.a);
+    bool white = modulate.r >= 0.999 && modulate.g >= 0.999 && modulate.b >= 0.999;
+    bool black = modulate.r <= 0.001 && modulate.g <= 0.001 && modulate.b <= 0.001;
+    cairo_surface_t* surf = image.surface();
+    if (!white && !black) {
+        surf = tint_cache().get(image, modulate);
+        if (!surf) return;
+    }
+    cairo_surface_t* part = surf;
+    bool whole = src == full;
+    if (!whole) part = cairo_surface_create_for_rectangle(surf, src.position.x, src.position.y, src.size.x, src.size.y);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
+    if (!whole) cairo_surface_destroy(part);
+    // Pad, so a stretched picture keeps hard edges instead of fading into transparency.
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+
+    cairo_save(_cr);
+    cairo_new_path(_cr);
+    cairo_rectangle(_cr, dest.position.x, dest.position.y, dest.size.x, dest.size.y);
+    cairo_clip(_cr);
+    cairo_translate(_cr, dest.position.x, dest.position.y);
+    cairo_scale(_cr, dest.size.x / src.size.x, dest.size.y / src.size.y);
+    if (black) {
+        cairo_set_source_rgba(_cr, 0, 0, 0, alpha);
+        cairo_mask(_cr, pattern);
+    } else {
+        cairo_set_source(_cr, pattern);
+        cairo_paint_with_alpha(_cr, alpha);
+    }
+    cairo_restore(_cr);
+    cairo_pattern_destroy(pattern);
+}
+
+void Canvas::draw_text(const TextLayout& layout, Vec2 at, const Paint& paint) {
+    if (!finite(at) || paint.is_invisible() || layout.text().empty()) return;
+    cairo_save(_cr);
+    set_source(paint);
+    if (layout._clip_height > 0) {
+        cairo_new_path(_cr);
+        Rect2 box = layout.logical_rect();
+        cairo_rectangle(_cr, at.x + box.position.x - box.size.y - 4096, at.y, box.size.x + 2 * (box.size.y + 4096),
+                        layout._clip_height);
+        cairo_clip(_cr);
+    }
+    cairo_new_path(_cr);
+    cairo_move_to(_cr, at.x + layout._draw_dx, at.y);
+    pango_cairo_show_layout(_cr, layout.pango_layout());
+    // Showing a layout leaves a current point that would join the next shape.
+    cairo_new_path(_cr);
+    cairo_restore(_cr);
+}
+
+Vec2 Canvas::draw_text(std::string_view text, const TextStyle& style, Vec2 at, const Paint& paint, double width) {
+    auto layout = TextLayout::make(text, style, width);
+    if (!layout) return {};
+    draw_text(*layout, at, paint);
+    return layout->size();
+}
