@@ -47,6 +47,13 @@ TEST(AppVersionProtocol, AcceptedDocumentCarriesItsValuesUnchanged) {
                         {"sha256", SHA}}));
 }
 
+TEST(AppVersionProtocol, RepeatedMemberLastOneCounts) {
+    AppReleaseChannel ch = valid_channel();
+    std::string text = doc();
+    text.insert(1, R"("version": "not-a-version", )");
+    EXPECT_EQ(error_of(text, &ch), "");
+}
+
 TEST(AppVersionProtocol, ChannelIsCheckedFirst) {
     AppReleaseChannel fresh;
     EXPECT_EQ(error_of("{}", nullptr), "No release channel is configured.");
