@@ -77,8 +77,8 @@ cairo_pattern_t* Gradient::Impl::pattern_for(double device_side) {
         }
         return pattern;
     }
-    // A quarter of the shown size is indistinguishable from the exact fill once smoothed.
-    int side = std::clamp(static_cast<int>(std::ceil(device_side / 4.0)), 8, 256);
+    // A third of the shown size is indistinguishable from the exact fill once smoothed.
+    int side = std::clamp(static_cast<int>(std::ceil(device_side / 3.0)), 8, 384);
     if (small_pattern && small_side == side) return small_pattern;
     if (small_pattern) cairo_pattern_destroy(small_pattern);
     // One pixel of pad on every edge lies beyond the last stop, so padding outside the picture

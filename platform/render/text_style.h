@@ -9,7 +9,7 @@ enum class TextEllipsis { None, Start, Middle, End };
 
 struct TextStyle {
     // "Noto Sans" (the app's one neutral face), "Quicksand" (drawn art only); symbols fall back to
-    // "Noto Sans Symbols" and "Noto Sans Symbols 2".
+    // "Noto Sans Symbols" and "Noto Sans Symbols2" (the file's own family name).
     std::string family = "Noto Sans";
     double size = 32.0;  // pixels in layout units, never points
     int weight = 400;    // 400 regular, 700 bold

@@ -12,6 +12,9 @@
 #include "tests/support/golden.h"
 #include "tests/support/test_paths.h"
 
+// Test names show sizes as "540x960".
+void PrintTo(const Vec2i& v, std::ostream* os) { *os << v.x << "x" << v.y; }
+
 namespace {
 std::shared_ptr<Image> render_scene(int w, int h) {
     HeadlessWindow window(w, h);

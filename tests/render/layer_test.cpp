@@ -1,0 +1,160 @@
+// Layers without a window: what a redraw costs, and that a partial redraw gives the same pixels
+// as drawing everything again.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include "platform/core/log.h"
+#include "platform/render/canvas.h"
+#include "platform/render/image.h"
+#include "platform/render/layer.h"
+#include "platform/render/pixel_kernel.h"
+
+namespace {
+Viewport at_scale(double s) {
+    Viewport v;
+    v.scale = s;
+    v.output_size = {static_cast<int>(1080 * s), static_cast<int>(1920 * s)};
+    return v;
+}
+
+// A grid of rounded cells with a ring on one of them; `lit` picks the ring's cell.
+struct Board {
+    int lit = 0;
+    void draw(Canvas& c) const {
+        c.fill_rect({0, 0, 400, 300}, Color(0.13, 0.16, 0.27, 0.9));
+        for (int i = 0; i < 12; ++i) {
+            Rect2 cell(10 + (i % 4) * 97.5, 10 + (i / 4) * 95, 90, 88);
+            if (!c.needs_redraw(cell.grow(6))) continue;
+            c.fill_rounded_rect(cell, 12, Color(1, 1, 1, 0.07 + 0.05 * (i % 3)));
+            c.stroke_rounded_rect(cell, 12, Color(1, 1, 1, 0.15), 2);
+            if (i == lit) c.stroke_circle(cell.center(), 38, Color(0.6, 0.9, 1.0), Stroke(7));
+        }
+    }
+    Rect2 cell_area(int i) const { return Rect2(10 + (i % 4) * 97.5, 10 + (i / 4) * 95, 90, 88).grow(6); }
+};
+
+class CountingKernel final : public PixelKernel {
+public:
+    CountingKernel() { declare_float("gain", 1.0); }
+    const char* kind() const override { return "counting"; }
+    void apply(const PixelBuffer& src, const PixelBuffer& dst, const KernelContext&) const override {
+        ++applied;
+        for (int y = 0; y < src.height; ++y)
+            for (int x = 0; x < src.width; ++x) dst.row(y)[x] = src.row(y)[x] & 0xFFFF00FFu;  // drops green
+    }
+    mutable int applied = 0;
+};
+}  // namespace
+
+TEST(LayerTest, PartialRedrawEqualsAFullOne) {
+    // An odd position and scale put the layer's pixels off the whole-pixel grid.
+    Viewport vp = at_scale(0.5);
+    vp.offset = {0, 0};
+    Board board;
+    Layer partial([&board](Canvas& c) { board.draw(c); });
+    partial.set_rect({33.3, 17.7, 400, 300});
+    partial.rasterise(vp);
+
+    board.lit = 6;
+    partial.queue_redraw_rect(board.cell_area(0));
+    partial.queue_redraw_rect(board.cell_area(6));
+    long long drawn = partial.rasterise(vp);
+
+    Layer fresh([&board](Canvas& c) { board.draw(c); });
+    fresh.set_rect({33.3, 17.7, 400, 300});
+    fresh.rasterise(vp);
+
+    auto a = partial.snapshot(), b = fresh.snapshot();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->pixel_hash(), b->pixel_hash());
+    // Two separate cells, not the box around both.
+    Vec2i px = partial.pixel_size();
+    EXPECT_LT(drawn, static_cast<long long>(px.x) * px.y / 4);
+}
+
+TEST(LayerTest, RedrawCostsOnlyWhatIsDirty) {
+    Viewport vp = at_scale(1.0);
+    int calls = 0;
+    Layer layer([&calls](Canvas& c) {
+        ++calls;
+        c.fill_rect({0, 0, 300, 200}, Color(1, 0, 0));
+    });
+    layer.set_rect({100, 100, 300, 200});
+    EXPECT_EQ(layer.rasterise(vp), 300 * 200);
+    EXPECT_EQ(layer.rasterise(vp), 0);  // nothing asked: nothing drawn
+
+    layer.queue_redraw_rect({10, 10, 50, 40});
+    EXPECT_EQ(layer.rasterise(vp), 50 * 40);
+
+    // Touching rectangles merge; distant ones stay apart.
+    layer.queue_redraw_rect({0, 0, 10, 10});
+    layer.queue_redraw_rect({10, 0, 10, 10});
+    layer.queue_redraw_rect({200, 150, 10, 10});
+    EXPECT_EQ(layer.rasterise(vp), 20 * 10 + 10 * 10);
+
+    // Past the list's room, everything asked is merged into its bounds.
+    for (int i = 0; i < Layer::MAX_DIRTY_RECTS + 1; ++i) layer.queue_redraw_rect({i * 30.0, 0, 10, 10});
+    EXPECT_EQ(layer.rasterise(vp), (8 * 30 + 10) * 10);
+
+    layer.queue_redraw_rect({-50, -50, 1000, 1000});  // more than the whole: the whole
+    EXPECT_EQ(layer.rasterise(vp), 300 * 200);
+
+    layer.set_position({500, 700});  // a move reuses the pixels
+    EXPECT_EQ(layer.rasterise(vp), 0);
+    layer.set_rect({500, 700, 310, 200});  // a new size does not
+    EXPECT_EQ(layer.rasterise(vp), 310 * 200);
+    EXPECT_EQ(layer.rasterise(at_scale(0.5)), 155 * 100);  // nor does a new window scale
+    EXPECT_EQ(calls, 7);
+}
+
+TEST(LayerTest, ARequestMadeWhileDrawingIsKept) {
+    Layer* self = nullptr;
+    int frames = 0;
+    Layer layer([&](Canvas&) {
+        if (++frames < 3) self->queue_redraw();
+    });
+    self = &layer;
+    layer.set_rect({0, 0, 10, 10});
+    for (int i = 0; i < 5; ++i) layer.rasterise(at_scale(1));
+    EXPECT_EQ(frames, 3);
+    EXPECT_FALSE(layer.needs_redraw());
+}
+
+TEST(LayerTest, OpaqueLayersSitOnWholePixels) {
+    Layer layer([](Canvas& c) { c.fill_rect({0, 0, 101, 51}, Color(1, 1, 1)); });
+    layer.set_opaque(true);
+    layer.set_rect({10.25, 20.5, 101, 51});
+    layer.rasterise(at_scale(0.5));
+    EXPECT_EQ(layer.pixel_size(), (Vec2i{51, 26}));
+    auto img = layer.snapshot();
+    // Every pixel fully covered: no soft edge to blend over what lies beneath.
+    for (int y = 0; y < img->height(); ++y)
+        for (int x = 0; x < img->width(); ++x) ASSERT_EQ(img->pixel(x, y) >> 24, 255u) << x << "," << y;
+}
+
+TEST(LayerTest, KernelRunsOnlyWhenSomethingChanged) {
+    auto kernel = std::make_shared<CountingKernel>();
+    Layer layer([](Canvas& c) { c.fill_rect({0, 0, 20, 20}, Color(1, 1, 1)); });
+    layer.set_rect({0, 0, 20, 20});
+    layer.set_kernel(kernel);
+    layer.rasterise(at_scale(1));
+    EXPECT_EQ(kernel->applied, 1);
+    EXPECT_EQ(layer.snapshot()->pixel(5, 5), 0xFFFF00FFu);
+    EXPECT_EQ(layer.rasterise(at_scale(1)), 0);
+    EXPECT_TRUE(kernel->set_param("gain", 1.0));  // unchanged: no new run
+    EXPECT_EQ(layer.rasterise(at_scale(1)), 0);
+    EXPECT_TRUE(kernel->set_param("gain", 2.0));
+    EXPECT_EQ(layer.rasterise(at_scale(1)), 400);
+    EXPECT_EQ(kernel->applied, 2);
+    layer.queue_redraw_rect({0, 0, 5, 5});
+    layer.rasterise(at_scale(1));
+    EXPECT_EQ(kernel->applied, 3);
+
+    LogCapture log;
+    EXPECT_FALSE(kernel->set_param("grain", 0.5));
+    EXPECT_FALSE(kernel->set_param("gain", Color(1, 1, 1)));
+    EXPECT_FALSE(kernel->set_param("gain", NAN));
+    EXPECT_EQ(log.count(LogLevel::Error, "counting"), 3);
+    EXPECT_EQ(kernel->get_float("gain"), 2.0);
+}
