@@ -21,6 +21,15 @@ void Device::set_safe_margins(const std::array<double, 4>& margins) {
     safe_area_changed.emit();
 }
 
+Rect2 Device::safe_area(Vec2 layout_size) const {
+    const auto& m = _safe_margins;
+    double left = std::min(m[0], std::max(0.0, layout_size.x));
+    double top = std::min(m[1], std::max(0.0, layout_size.y));
+    double w = std::max(0.0, layout_size.x - m[0] - m[2]);
+    double h = std::max(0.0, layout_size.y - m[1] - m[3]);
+    return Rect2(left, top, w, h);
+}
+
 void Device::set_keep_screen_on(bool on) {
     _keep_screen_on = on;
     if (SDL_WasInit(SDL_INIT_VIDEO)) {

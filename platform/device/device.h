@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/geometry.h"
 #include "platform/core/signal.h"
 
 struct VibrationPulse {
@@ -23,6 +24,8 @@ public:
     // Insets in layout units, in the order left, top, right, bottom.
     std::array<double, 4> safe_margins() const { return _safe_margins; }
     void set_safe_margins(const std::array<double, 4>& margins);  // announces a change
+    // The safe part of a screen of `layout_size`: never of negative size.
+    Rect2 safe_area(Vec2 layout_size) const;
     Signal<> safe_area_changed;
 
     void set_keep_screen_on(bool on);
