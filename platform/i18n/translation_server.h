@@ -69,3 +69,6 @@ private:
     std::string _locale;
     std::vector<std::string> _chain;
 };
+
+// The text of `key` in the current language (TranslationServer::instance().tr).
+inline std::string tr(std::string_view key) { return TranslationServer::instance().tr(key); }

@@ -40,7 +40,7 @@ TEST_F(Translation, TwoTablesTwoLocalesWithFallbackAndTheChangeNotice) {
     EXPECT_EQ(server().get_locale(), "sv_SE");
     EXPECT_EQ(server().tr("ORDER_PAID"), "Betalt, tack");   // sv_SE -> sv, in the second table
     EXPECT_EQ(server().tr("SETTINGS_MUSIC"), "Musik %d%%");
-    EXPECT_EQ(server().tr("COMMON_ON"), "On");              // -> en
+    EXPECT_EQ(tr("COMMON_ON"), "On");                       // -> en
     EXPECT_EQ(server().tr("NOT_A_KEY"), "NOT_A_KEY");       // -> the key
     EXPECT_FALSE(server().has_translation("NOT_A_KEY"));
 
