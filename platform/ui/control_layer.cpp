@@ -1,0 +1,78 @@
+// The parts of Control and UiRoot that talk to the render layer.
+#include "platform/render/canvas.h"
+#include "platform/render/compositor.h"
+#include "platform/render/layer.h"
+#include "platform/ui/control.h"
+#include "platform/ui/style_box.h"
+#include "platform/ui/ui_root.h"
+
+Control::~Control() = default;
+
+Layer* Control::ensure_layer() {
+    if (!_layer) {
+        _layer = std::make_unique<Layer>([this](Canvas& canvas) {
+            Rect2 area = draw_rect();
+            Canvas::Saved saved(canvas);
+            if (area.position != Vec2{}) canvas.translate(-area.position);
+            _draw(canvas);
+        });
+    }
+    return _layer.get();
+}
+
+void Control::queue_redraw() {
+    if (_layer) _layer->queue_redraw();
+}
+
+void Control::queue_redraw_rect(const Rect2& local_rect) {
+    if (!_layer) return;
+    Rect2 area = draw_rect();
+    _layer->queue_redraw_rect({local_rect.position - area.position, local_rect.size});
+}
+
+void StyleBox::draw(Canvas& canvas, const Rect2& rect) const {
+    if (!is_visible()) return;
+    BoxStyle box;
+    box.fill = Paint(fill);
+    box.corners = CornerRadii(corner_radius[0], corner_radius[1], corner_radius[2], corner_radius[3]);
+    box.border = BorderWidths(border_width);
+    box.border_color = border_color;
+    box.shadow_size = shadow_size;
+    box.shadow_offset = shadow_offset;
+    box.shadow_color = shadow_color;
+    canvas.draw_box(rect, box);
+}
+
+void UiRoot::sync_layers() {
+    for (Control* c : _drawing) {
+        Layer* layer = c->ensure_layer();
+        Transform2D g = c->global_transform();
+        Rect2 area = c->draw_rect();
+        layer->set_rect({g.xform(area.position), area.size});
+        layer->set_pivot({});
+        if (g.is_axis_aligned() && g.a > 0 && g.d > 0) {
+            layer->set_scale({g.a, g.d});
+            layer->set_rotation(0);
+        } else {
+            layer->set_scale(g.scale());
+            layer->set_rotation(g.rotation_angle());
+        }
+        layer->set_modulate(c->effective_modulate() * c->self_modulate());
+        if (auto clip = c->global_clip()) layer->set_clip(*clip);
+        else layer->clear_clip();
+    }
+}
+
+void UiRoot::draw() {
+    bool order_changed = _order_dirty;
+    if (_order_dirty) rebuild_order();
+    if (_geometry_dirty) {
+        sync_layers();
+        _geometry_dirty = false;
+    }
+    if (order_changed || _layers.size() != _drawing.size()) {
+        _layers.clear();
+        for (Control* c : _drawing) _layers.push_back(c->ensure_layer());
+    }
+    if (_compositor) _compositor->composite(_layers);
+}

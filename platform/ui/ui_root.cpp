@@ -1,0 +1,315 @@
+#include "platform/ui/ui_root.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/input/input_queue.h"
+#include "platform/input/window_mapping.h"
+#include "platform/scene/scene_tree.h"
+#include "platform/ui/container.h"
+#include "platform/ui/control.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel_container.h"
+
+namespace {
+std::unordered_map<const SceneTree*, UiRoot*>& roots() {
+    static std::unordered_map<const SceneTree*, UiRoot*> map;
+    return map;
+}
+
+// Depth of a node, for sorting ancestors before descendants.
+int depth_of(const Node* n) {
+    int d = 0;
+    for (; n; n = n->parent()) ++d;
+    return d;
+}
+}  // namespace
+
+UiRoot::UiRoot(SceneTree& tree, Compositor* compositor) : _tree(tree), _compositor(compositor) {
+    roots()[&tree] = this;
+    tree.events_phase.connect(sigc::mem_fun(*this, &UiRoot::on_events));
+    tree.layout_phase.connect(sigc::mem_fun(*this, &UiRoot::on_layout));
+    tree.draw_phase.connect(sigc::mem_fun(*this, &UiRoot::on_draw));
+    tree.paused_changed.connect(sigc::mem_fun(*this, &UiRoot::on_paused));
+    _visible.reserve(256);
+    _drawing.reserve(256);
+    _layers.reserve(256);
+}
+
+UiRoot::~UiRoot() {
+    if (auto* t = _tooltip.get(); t && t->parent()) t->parent()->remove_child(t).reset();
+    auto& map = roots();
+    auto it = map.find(&_tree);
+    if (it != map.end() && it->second == this) map.erase(it);
+    InputQueue::instance().set_text_input_wanted(false);
+}
+
+UiRoot* UiRoot::of(const SceneTree* tree) {
+    if (!tree) return nullptr;
+    auto& map = roots();
+    auto it = map.find(tree);
+    return it == map.end() ? nullptr : it->second;
+}
+
+void UiRoot::set_compositor(Compositor* compositor) {
+    _compositor = compositor;
+    _order_dirty = true;
+}
+
+// --- Order ---
+
+void UiRoot::rebuild_order() {
+    struct Entry {
+        Control* control;
+        int z;
+        int order;
+    };
+    static thread_local std::vector<Entry> entries;
+    static thread_local std::vector<std::pair<Node*, int>> stack;
+    entries.clear();
+    stack.clear();
+    stack.push_back({_tree.root(), 0});
+    while (!stack.empty()) {
+        auto [n, z] = stack.back();
+        stack.pop_back();
+        int child_z = z;
+        if (auto* c = dynamic_cast<Control*>(n)) {
+            if (!c->is_visible()) continue;  // a hidden control hides its subtree
+            child_z = z + c->z_index();
+            entries.push_back({c, child_z, static_cast<int>(entries.size())});
+        }
+        const auto& ch = n->children();
+        for (size_t i = ch.size(); i > 0; --i) stack.push_back({ch[i - 1].get(), child_z});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.z < b.z; });
+    _visible.clear();
+    _drawing.clear();
+    for (const Entry& e : entries) {
+        _visible.push_back(e.control);
+        if (e.control->draws()) _drawing.push_back(e.control);
+    }
+    _order_dirty = false;
+    _geometry_dirty = true;
+}
+
+const std::vector<Control*>& UiRoot::paint_order() {
+    if (_order_dirty) rebuild_order();
+    return _drawing;
+}
+
+void UiRoot::control_entered(Control*) { _order_dirty = true; }
+
+void UiRoot::control_exited(Control* c) {
+    _order_dirty = true;
+    auto affected = [c](Control* h) { return h && (h == c || c->is_ancestor_of(h)); };
+    if (affected(_capture.get())) _capture.reset();
+    if (affected(_hover.get())) {
+        _hover.reset();
+        _hover_time = 0;
+    }
+    if (affected(_focus.get())) set_focus(nullptr);
+    std::erase_if(_sort_queue, [c](const Handle<Container>& h) { return h.get() == c; });
+}
+
+void UiRoot::control_visibility_changed(Control*) {
+    _order_dirty = true;
+    check_holders();
+}
+
+// --- Input ---
+
+void UiRoot::on_events(double delta) {
+    InputQueue::instance().drain([this](const InputEvent& e) { dispatch(e); });
+    update_tooltip(delta);
+}
+
+Control* UiRoot::control_at(Vec2 point) const {
+    if (_order_dirty) const_cast<UiRoot*>(this)->rebuild_order();
+    for (size_t i = _visible.size(); i > 0; --i) {
+        Control* c = _visible[i - 1];
+        if (c->mouse_filter() == MouseFilter::Ignore || !c->accepts_input()) continue;
+        if (auto clip = c->global_clip(); clip && !clip->has_point(point)) continue;
+        if (c->has_point(c->to_local(point))) return c;
+    }
+    return nullptr;
+}
+
+Control* UiRoot::pointer_holder() const { return _capture.get(); }
+Control* UiRoot::hovered() const { return _hover.get(); }
+Control* UiRoot::focused() const { return _focus.get(); }
+
+void UiRoot::deliver(Control* target, const InputEvent& event, bool climb) {
+    Handle<Control> guard(target);
+    for (Control* c = target; c; c = c->parent_control()) {
+        if (!c->accepts_input()) return;
+        bool wheel = event.type == InputType::Wheel;
+        if (c->mouse_filter() == MouseFilter::Ignore && c != target) continue;
+        InputEvent local = event;
+        if (event.is_pointer()) local.position = c->to_local(event.position);
+        Handle<Control> here(c);
+        bool taken = c->_gui_input(local);
+        if (here) c->gui_input.emit(local);
+        if (!here || taken || !climb) return;
+        // Wheel steps climb to whoever scrolls; other events stop at a control that stops them.
+        if (!wheel && c->mouse_filter() == MouseFilter::Stop) return;
+    }
+}
+
+void UiRoot::cancel_capture() {
+    Control* c = _capture.get();
+    _capture.reset();
+    if (!c) return;
+    InputEvent cancel = InputEvent::pointer(InputType::PointerCancel, c->to_local(_pointer));
+    c->_pointer_cancelled();
+    c->gui_input.emit(cancel);
+}
+
+void UiRoot::update_hover(Vec2 point) {
+    Control* now = WindowMapping::inside_layout(point) ? control_at(point) : nullptr;
+    Control* before = _hover.get();
+    if (now == before) return;
+    _hover = Handle<Control>(now);
+    _hover_time = 0;
+    if (before) before->_set_hovered(false);
+    if (now) now->_set_hovered(true);
+}
+
+void UiRoot::dispatch(const InputEvent& event) {
+    if (event.is_pointer() && event.type != InputType::PointerCancel) _pointer = event.position;
+    switch (event.type) {
+    case InputType::PointerPress: {
+        if (_capture) cancel_capture();
+        _tooltip_text.clear();
+        _hover_time = 0;
+        if (auto* t = _tooltip.get()) t->hide();
+        Control* target = WindowMapping::inside_layout(event.position) ? control_at(event.position) : nullptr;
+        if (Control* f = _focus.get(); f && f != target && !(target && f->is_ancestor_of(target))) set_focus(nullptr);
+        update_hover(event.position);
+        if (!target) return;
+        _capture = Handle<Control>(target);
+        _press_point = event.position;
+        if (target->focus_mode() == FocusMode::Click || target->focus_mode() == FocusMode::All) target->grab_focus();
+        deliver(target, event, true);
+        break;
+    }
+    case InputType::PointerMove: {
+        if (Control* holder = _capture.get()) {
+            for (Control* a = holder->keeps_pointer() ? nullptr : holder->parent_control(); a; a = a->parent_control()) {
+                if (!a->accepts_input()) break;
+                InputEvent local = event;
+                local.position = a->to_local(event.position);
+                if (a->_intercept_pointer(local, holder)) {
+                    Handle<Control> taker(a);
+                    cancel_capture();
+                    if (!taker) return;
+                    _capture = taker;
+                    deliver(a, event, false);
+                    return;
+                }
+            }
+            if ((holder = _capture.get())) deliver(holder, event, true);
+        } else {
+            update_hover(event.position);
+            if (Control* h = _hover.get()) deliver(h, event, true);
+        }
+        break;
+    }
+    case InputType::PointerRelease: {
+        if (Control* holder = _capture.get()) {
+            _capture.reset();
+            deliver(holder, event, true);
+        } else if (Control* c = control_at(event.position)) {
+            deliver(c, event, true);
+        }
+        update_hover(event.position);
+        break;
+    }
+    case InputType::PointerCancel: cancel_capture(); break;
+    case InputType::Wheel: {
+        if (Control* c = control_at(event.position)) deliver(c, event, true);
+        break;
+    }
+    case InputType::Key:
+    case InputType::Text:
+        if (Control* f = _focus.get(); f && f->accepts_input()) deliver(f, event, false);
+        break;
+    }
+}
+
+void UiRoot::set_focus(Control* control) {
+    Control* before = _focus.get();
+    if (before == control) return;
+    _focus = Handle<Control>(control);
+    if (before) before->focus_exited.emit();
+    if (control) control->focus_entered.emit();
+    InputQueue::instance().set_text_input_wanted(control && control->wants_text_input());
+}
+
+void UiRoot::check_holders() {
+    if (Control* c = _capture.get(); c && !c->accepts_input()) cancel_capture();
+    if (Control* f = _focus.get(); f && !f->accepts_input()) set_focus(nullptr);
+    if (Control* h = _hover.get(); h && !h->accepts_input()) {
+        _hover.reset();
+        h->_set_hovered(false);
+    }
+}
+
+void UiRoot::on_paused(bool) { check_holders(); }
+
+void UiRoot::update_tooltip(double delta) {
+    Control* h = _hover.get();
+    bool want = h && !h->tooltip_text().empty() && !InputQueue::instance().pointer_down() && !_capture;
+    if (!want) {
+        if (!_tooltip_text.empty()) {
+            _tooltip_text.clear();
+            if (auto* t = _tooltip.get()) t->hide();
+        }
+        return;
+    }
+    if (_tooltip_text == h->tooltip_text()) return;
+    _hover_time += delta;
+    if (_hover_time < TOOLTIP_DELAY) return;
+    _tooltip_text = h->tooltip_text();
+    if (!_tooltip) {
+        auto panel = std::make_unique<PanelContainer>("Tooltip");
+        panel->set_theme_role("TooltipPanel");
+        panel->set_process_mode(ProcessMode::Always);
+        panel->set_mouse_filter(MouseFilter::Ignore);
+        panel->set_z_index(4096);
+        auto* label = panel->make_child<Label>("Text");
+        label->set_theme_role("TooltipLabel");
+        label->set_mouse_filter(MouseFilter::Ignore);
+        _tooltip_label = Handle<Label>(label);
+        _tooltip = Handle<PanelContainer>(_tree.root()->add(std::move(panel)));
+    }
+    PanelContainer* t = _tooltip.get();
+    _tooltip_label->set_text(_tooltip_text);
+    t->show();
+    t->set_size({0, 0});
+    Vec2 size = t->get_combined_minimum_size();
+    Vec2 at = _pointer + Vec2{24, 32};
+    at.x = std::clamp(at.x, 0.0, std::max(0.0, 1080.0 - size.x));
+    if (at.y + size.y > 1920) at.y = _pointer.y - size.y - 16;
+    t->set_position(at);
+}
+
+// --- Layout ---
+
+void UiRoot::queue_sort(Container* c) { _sort_queue.push_back(Handle<Container>(c)); }
+
+void UiRoot::flush_layout() {
+    for (int round = 0; round < 32 && !_sort_queue.empty(); ++round) {
+        _sorting.swap(_sort_queue);
+        _sort_queue.clear();
+        std::stable_sort(_sorting.begin(), _sorting.end(), [](const Handle<Container>& a, const Handle<Container>& b) {
+            return depth_of(a.get()) < depth_of(b.get());
+        });
+        for (auto& h : _sorting)
+            if (Container* c = h.get()) c->_run_sort();
+        _sorting.clear();
+    }
+}
+
+void UiRoot::on_layout(double) { flush_layout(); }
+
+void UiRoot::on_draw(double) { draw(); }

@@ -1,0 +1,26 @@
+#pragma once
+// The seam through which text controls translate keys: the translation service installs its
+// `tr` and announces language changes here; until then a key shows as itself.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/signal.h"
+
+class UiTranslator {
+public:
+    using Translate = std::function<std::string(std::string_view key)>;
+
+    static UiTranslator& instance();
+
+    // Empty restores the identity.
+    void install(Translate translate);
+    std::string translate(std::string_view key) const;
+    // The translation service calls this after the language changed; every control showing a
+    // key composes its text again.
+    void notify_locale_changed() { locale_changed.emit(); }
+    Signal<> locale_changed;
+
+private:
+    Translate _translate;
+};
