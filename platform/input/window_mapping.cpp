@@ -15,8 +15,9 @@ void WindowMapping::update(Vec2i window_points, Vec2i output_pixels) {
     _pixel_ratio_x = double(_output_pixels.x) / _window_points.x;
     _pixel_ratio_y = double(_output_pixels.y) / _window_points.y;
     _scale = std::min(double(_output_pixels.x) / LAYOUT_WIDTH, double(_output_pixels.y) / LAYOUT_HEIGHT);
-    _offset = {std::floor((_output_pixels.x - LAYOUT_WIDTH * _scale) / 2),
-               std::floor((_output_pixels.y - LAYOUT_HEIGHT * _scale) / 2)};
+    // The slack guards against a scaled edge that lands a hair past the window.
+    _offset = {std::max(0.0, std::floor((_output_pixels.x - LAYOUT_WIDTH * _scale) / 2 + 1e-6)),
+               std::max(0.0, std::floor((_output_pixels.y - LAYOUT_HEIGHT * _scale) / 2 + 1e-6))};
 }
 
 Rect2 WindowMapping::viewport_pixels() const { return {_offset, {LAYOUT_WIDTH * _scale, LAYOUT_HEIGHT * _scale}}; }
