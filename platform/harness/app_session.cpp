@@ -8,7 +8,10 @@
 #include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "platform/core/records.h"
+#include "platform/audio/audio_server.h"
 #include "platform/device/device.h"
+#include "platform/i18n/translation_server.h"
+#include "platform/input/frame_hooks.h"
 #include "platform/harness/gallery_scene.h"
 #include "platform/harness/tree_dump.h"
 #include "platform/input/input_queue.h"
@@ -18,6 +21,7 @@
 #include "platform/scene/scene_registry.h"
 #include "platform/ui/control.h"
 #include "platform/ui/ui_root.h"
+#include "platform/ui/ui_translator.h"
 
 namespace {
 AppSession::MountHook& default_mount() {
@@ -35,6 +39,25 @@ AppSession::~AppSession() {
     _tree.reset();
     _compositor.reset();
     _runner.reset();
+    if (_audio_started) {
+        FrameHooks::instance().remove("audio");
+        AudioServer::instance().shutdown();
+    }
+}
+
+void AppSession::connect_services() {
+    // Text controls translate through the translation service and follow its language.
+    static bool translator_connected = false;
+    if (!translator_connected) {
+        translator_connected = true;
+        UiTranslator::instance().install([](std::string_view key) { return TranslationServer::instance().tr(key); });
+        TranslationServer::instance().locale_changed.connect(
+            sigc::mem_fun(UiTranslator::instance(), &UiTranslator::notify_locale_changed));
+    }
+    // Headless runs mix into the loopback, rendered by the frame step.
+    AudioServer::instance().start(_options.headless ? AudioServer::Output::Loopback : AudioServer::Output::Device);
+    _audio_started = true;
+    FrameHooks::instance().add("audio", [](double delta) { AudioServer::instance().process(delta); });
 }
 
 void AppSession::set_default_mount(MountHook mount) { default_mount() = std::move(mount); }
@@ -72,6 +95,7 @@ bool AppSession::boot(const std::vector<std::string>& args, MountHook mount) {
         return false;
     }
     FontSystem::instance().init(RecordLoader::instance().data_root());
+    connect_services();
     _tree = std::make_unique<SceneTree>();
     _compositor = std::make_unique<Compositor>(_runner->renderer());
     _ui = std::make_unique<UiRoot>(*_tree, _compositor.get());

@@ -71,6 +71,7 @@ private:
     void on_frame_finished(int64_t frame);
     void run_command(const ScriptCommand& c);
     void set_text_input(bool on);
+    void connect_services();
 
     RunOptions _options;
     std::unique_ptr<AppRunner> _runner;
@@ -80,6 +81,7 @@ private:
     HarnessScript _script;
     int _exit_code = 0;
     bool _booted = false;
+    bool _audio_started = false;
 };
 
 // Boots and runs (the body of `main`).

@@ -100,7 +100,7 @@ HarnessScript HarnessScript::parse(std::string_view text) {
                 cmd.point = Vec2{x, y};
                 return true;
             }
-            if (args.size() == 1) {
+            if (args.size() == 1 && !to_real(args[0], x)) {
                 cmd.path = std::string(args[0]);
                 return true;
             }

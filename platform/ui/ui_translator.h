@@ -7,7 +7,7 @@
 
 #include "platform/core/signal.h"
 
-class UiTranslator {
+class UiTranslator : public Trackable {
 public:
     using Translate = std::function<std::string(std::string_view key)>;
 

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/center_container.h"
+#include "platform/ui/hbox_container.h"
+#include "platform/ui/margin_container.h"
+#include "platform/ui/scroll_container.h"
+#include "platform/ui/vbox_container.h"
+#include "tests/ui/ui_fixture.h"
+
+namespace {
+Control* block(Control* parent, const char* name, Vec2 least, unsigned h = SIZE_FILL, unsigned v = SIZE_FILL,
+               double ratio = 1) {
+    auto* c = parent->make_child<Control>(name);
+    c->set_custom_minimum_size(least);
+    c->set_h_size_flags(h);
+    c->set_v_size_flags(v);
+    c->set_stretch_ratio(ratio);
+    return c;
+}
+
+TEST(Layout, NestedBoxesShareSpaceByExpandFillAndLeastSizes) {
+    UiFixture f;
+    auto* col = f.scene->make_child<VBoxContainer>("Col");
+    col->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+    col->set_separation(20);
+    auto* top = block(col, "Top", {0, 200});
+    auto* row = col->make_child<HBoxContainer>("Row");
+    row->set_separation(10);
+    row->set_v_size_flags(SIZE_EXPAND_FILL);
+    auto* a = block(row, "A", {100, 50}, SIZE_EXPAND_FILL, SIZE_FILL, 1);
+    auto* b = block(row, "B", {100, 50}, SIZE_EXPAND_FILL, SIZE_SHRINK_CENTER, 3);
+    auto* wide = block(row, "Wide", {600, 50}, SIZE_EXPAND_FILL, SIZE_FILL, 4);  // its share is below its least
+    auto* bottom = block(col, "Bottom", {0, 100}, SIZE_SHRINK_CENTER);
+    f.frame();
+
+    EXPECT_EQ(top->rect(), Rect2(0, 0, 1080, 200));
+    // The row takes what the fixed children leave: 1920 - 200 - 100 - 2 * 20.
+    EXPECT_EQ(row->rect(), Rect2(0, 220, 1080, 1580));
+    EXPECT_EQ(bottom->rect(), Rect2(540, 1820, 0, 100));
+    // Wide keeps its 600; A and B share the rest (1080 - 20 - 600 = 460) 1 : 3.
+    EXPECT_DOUBLE_EQ(wide->size().x, 600);
+    EXPECT_DOUBLE_EQ(a->size().x, 115);
+    EXPECT_DOUBLE_EQ(b->size().x, 345);
+    EXPECT_DOUBLE_EQ(b->position().x, 125);
+    EXPECT_DOUBLE_EQ(a->size().y, 1580);
+    EXPECT_EQ(b->rect().size.y, 50) << "shrink-centre keeps its least height";
+    EXPECT_DOUBLE_EQ(b->position().y, (1580 - 50) / 2.0);
+
+    // The column's least size adds up its children's; growing one re-lays the column next frame.
+    EXPECT_EQ(col->get_combined_minimum_size(), Vec2(820, 200 + 50 + 100 + 40));
+    top->set_custom_minimum_size({0, 400});
+    EXPECT_TRUE(f.ui.layout_pending());
+    f.frame();
+    EXPECT_EQ(row->rect(), Rect2(0, 420, 1080, 1380));
+}
+
+TEST(Layout, AlignmentPlacesARunThatDoesNotExpand) {
+    UiFixture f;
+    auto* col = f.scene->make_child<VBoxContainer>("Col");
+    col->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+    col->set_separation(0);
+    auto* a = block(col, "A", {0, 100});
+    block(col, "B", {0, 100});
+    const std::pair<BoxAlignment, double> cases[] = {
+        {BoxAlignment::Begin, 0}, {BoxAlignment::Center, 860}, {BoxAlignment::End, 1720}};
+    for (auto [align, top] : cases) {
+        col->set_alignment(align);
+        f.frame();
+        EXPECT_DOUBLE_EQ(a->position().y, top);
+    }
+}
+
+TEST(Layout, AnchorsFollowTheParentsResize) {
+    UiFixture f;
+    auto* parent = f.scene->make_child<Control>("Parent");
+    parent->set_rect({0, 0, 1000, 800});
+    auto* pinned = parent->make_child<Control>("Pinned");
+    pinned->set_anchors_preset(LayoutPreset::CenterBottom);
+    pinned->set_offset(SIDE_LEFT, -150);
+    pinned->set_offset(SIDE_RIGHT, 150);
+    pinned->set_offset(SIDE_TOP, -120);
+    pinned->set_offset(SIDE_BOTTOM, -20);
+    auto* fill = parent->make_child<Control>("Fill");
+    fill->set_anchors_and_offsets_preset(LayoutPreset::FullRect, 10);
+    int resized = 0;
+    fill->resized.connect([&resized] { ++resized; });
+
+    EXPECT_EQ(pinned->rect(), Rect2(350, 680, 300, 100));
+    EXPECT_EQ(fill->rect(), Rect2(10, 10, 980, 780));
+    parent->set_size({600, 1200});
+    EXPECT_EQ(pinned->rect(), Rect2(150, 1080, 300, 100));
+    EXPECT_EQ(fill->rect(), Rect2(10, 10, 580, 1180));
+    EXPECT_EQ(resized, 1);
+
+    // A least size wider than the offsets allow grows the way the control grows.
+    pinned->set_grow_direction(GrowDirection::Both, GrowDirection::End);
+    pinned->set_custom_minimum_size({400, 0});
+    EXPECT_EQ(pinned->rect(), Rect2(100, 1080, 400, 100));
+    // A top-level control is laid out in the 1080 x 1920 layout.
+    EXPECT_EQ(f.scene->rect(), Rect2(0, 0, 1080, 1920));
+}
+
+TEST(Layout, MarginAndCentreContainers) {
+    UiFixture f;
+    auto* margin = f.scene->make_child<MarginContainer>("Margin");
+    margin->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+    margin->set_margin(SIDE_LEFT, 40);
+    margin->set_margin(SIDE_TOP, 60);
+    margin->set_margin(SIDE_RIGHT, 20);
+    margin->set_margin(SIDE_BOTTOM, 100);
+    auto* centre = margin->make_child<CenterContainer>("Centre");
+    auto* box = block(centre, "Box", {200, 100});
+    f.frame();
+    EXPECT_EQ(centre->rect(), Rect2(40, 60, 1020, 1760));
+    EXPECT_EQ(box->rect(), Rect2(410, 830, 200, 100));
+    EXPECT_EQ(margin->get_combined_minimum_size(), Vec2(260, 260));
+}
+
+TEST(Layout, AHiddenChildTakesNoRoom) {
+    UiFixture f;
+    auto* row = f.scene->make_child<HBoxContainer>("Row");
+    row->set_anchors_and_offsets_preset(LayoutPreset::TopWide);
+    row->set_separation(10);
+    auto* a = block(row, "A", {100, 40});
+    auto* b = block(row, "B", {100, 40});
+    auto* c = block(row, "C", {100, 40});
+    f.frame();
+    EXPECT_DOUBLE_EQ(c->position().x, 220);
+    b->hide();
+    f.frame();
+    EXPECT_DOUBLE_EQ(c->position().x, 110);
+    EXPECT_DOUBLE_EQ(row->get_combined_minimum_size().x, 210);
+    EXPECT_DOUBLE_EQ(a->position().x, 0);
+}
+
+TEST(Layout, ScrollAreaHoldsTallContentAndClampsItsScroll) {
+    UiFixture f;
+    auto* scroll = f.scene->make_child<ScrollContainer>("Scroll");
+    scroll->set_rect({0, 100, 1080, 1000});
+    auto* content = scroll->make_child<VBoxContainer>("Content");
+    for (int i = 0; i < 10; ++i) block(content, ("Row" + std::to_string(i)).c_str(), {0, 200});
+    f.frame();
+    EXPECT_DOUBLE_EQ(content->size().x, 1080);
+    EXPECT_DOUBLE_EQ(scroll->max_scroll(), 10 * 200 + 9 * 12 - 1000);
+    scroll->set_scroll(5000);
+    EXPECT_DOUBLE_EQ(scroll->scroll(), scroll->max_scroll());
+    EXPECT_DOUBLE_EQ(content->global_rect().top(), 100 - scroll->max_scroll());
+    scroll->set_scroll(-5);
+    EXPECT_DOUBLE_EQ(scroll->scroll(), 0);
+    auto* last = content->get_node_as<Control>("Row9");
+    scroll->ensure_visible(last);
+    EXPECT_DOUBLE_EQ(last->global_rect().bottom(), 1100);
+}
+}  // namespace
