@@ -16,6 +16,7 @@
 #include "platform/harness/tree_dump.h"
 #include "platform/input/input_queue.h"
 #include "platform/render/compositor.h"
+#include "platform/render/drawing_test_scene.h"
 #include "platform/render/font_system.h"
 #include "platform/render/image.h"
 #include "platform/scene/scene_registry.h"
@@ -64,6 +65,7 @@ void AppSession::set_default_mount(MountHook mount) { default_mount() = std::mov
 
 void AppSession::register_platform_scenes() {
     SceneRegistry& registry = SceneRegistry::instance();
+    if (!registry.has_scene(DrawingTestScene::SCENE_PATH)) DrawingTestScene::register_scene();
     if (!registry.has_scene(GallerySceneBuilder::SCENE_PATH))
         registry.register_scene(GallerySceneBuilder::SCENE_PATH, [] { return GallerySceneBuilder::build(); });
 }

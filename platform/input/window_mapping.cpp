@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/input/layout_size.h"
+#include "platform/render/viewport.h"
 
 WindowMapping::WindowMapping() : WindowMapping({LAYOUT_WIDTH / 2, LAYOUT_HEIGHT / 2}, {LAYOUT_WIDTH / 2, LAYOUT_HEIGHT / 2}) {}
 
@@ -14,10 +15,10 @@ void WindowMapping::update(Vec2i window_points, Vec2i output_pixels) {
     _output_pixels = {std::max(1, output_pixels.x), std::max(1, output_pixels.y)};
     _pixel_ratio_x = double(_output_pixels.x) / _window_points.x;
     _pixel_ratio_y = double(_output_pixels.y) / _window_points.y;
-    _scale = std::min(double(_output_pixels.x) / LAYOUT_WIDTH, double(_output_pixels.y) / LAYOUT_HEIGHT);
-    // The slack guards against a scaled edge that lands a hair past the window.
-    _offset = {std::max(0.0, std::floor((_output_pixels.x - LAYOUT_WIDTH * _scale) / 2 + 1e-6)),
-               std::max(0.0, std::floor((_output_pixels.y - LAYOUT_HEIGHT * _scale) / 2 + 1e-6))};
+    // The compositor's own fit, so a pointer lands exactly where things are drawn.
+    Viewport fit = Viewport::fit(_output_pixels);
+    _scale = fit.scale;
+    _offset = fit.offset;
 }
 
 Rect2 WindowMapping::viewport_pixels() const { return {_offset, {LAYOUT_WIDTH * _scale, LAYOUT_HEIGHT * _scale}}; }

@@ -2,6 +2,7 @@
 #include "platform/render/canvas.h"
 #include "platform/render/compositor.h"
 #include "platform/render/layer.h"
+#include "platform/render/layer_source.h"
 #include "platform/ui/control.h"
 #include "platform/ui/style_box.h"
 #include "platform/ui/ui_root.h"
@@ -64,15 +65,22 @@ void UiRoot::sync_layers() {
 }
 
 void UiRoot::draw() {
-    bool order_changed = _order_dirty;
     if (_order_dirty) rebuild_order();
     if (_geometry_dirty) {
         sync_layers();
         _geometry_dirty = false;
     }
-    if (order_changed || _layers.size() != _drawing.size()) {
-        _layers.clear();
-        for (Control* c : _drawing) _layers.push_back(c->ensure_layer());
+    // Nodes that bring their own layers may change them any frame; the walk allocates nothing.
+    _layers.clear();
+    for (const PaintItem& item : _paint) {
+        if (item.control) {
+            _layers.push_back(item.control->ensure_layer());
+        } else {
+            static thread_local std::vector<Layer*> theirs;
+            theirs.clear();
+            item.source->collect_layers(theirs);
+            _layers.insert(_layers.end(), theirs.begin(), theirs.end());
+        }
     }
     if (_compositor) _compositor->composite(_layers);
 }

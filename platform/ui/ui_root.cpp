@@ -5,6 +5,7 @@
 
 #include "platform/input/input_queue.h"
 #include "platform/input/window_mapping.h"
+#include "platform/render/layer_source.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/container.h"
 #include "platform/ui/control.h"
@@ -61,8 +62,8 @@ void UiRoot::set_compositor(Compositor* compositor) {
 void UiRoot::rebuild_order() {
     struct Entry {
         Control* control;
+        LayerSource* source;
         int z;
-        int order;
     };
     static thread_local std::vector<Entry> entries;
     static thread_local std::vector<std::pair<Node*, int>> stack;
@@ -76,7 +77,9 @@ void UiRoot::rebuild_order() {
         if (auto* c = dynamic_cast<Control*>(n)) {
             if (!c->is_visible()) continue;  // a hidden control hides its subtree
             child_z = z + c->z_index();
-            entries.push_back({c, child_z, static_cast<int>(entries.size())});
+            entries.push_back({c, nullptr, child_z});
+        } else if (auto* src = dynamic_cast<LayerSource*>(n)) {
+            entries.push_back({nullptr, src, child_z});
         }
         const auto& ch = n->children();
         for (size_t i = ch.size(); i > 0; --i) stack.push_back({ch[i - 1].get(), child_z});
@@ -84,9 +87,17 @@ void UiRoot::rebuild_order() {
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.z < b.z; });
     _visible.clear();
     _drawing.clear();
+    _paint.clear();
     for (const Entry& e : entries) {
+        if (e.source) {
+            _paint.push_back({nullptr, e.source});
+            continue;
+        }
         _visible.push_back(e.control);
-        if (e.control->draws()) _drawing.push_back(e.control);
+        if (e.control->draws()) {
+            _drawing.push_back(e.control);
+            _paint.push_back({e.control, nullptr});
+        }
     }
     _order_dirty = false;
     _geometry_dirty = true;

@@ -15,6 +15,7 @@ class Container;
 class Control;
 class Label;
 class Layer;
+class LayerSource;
 class PanelContainer;
 class SceneTree;
 
@@ -83,6 +84,11 @@ private:
     Compositor* _compositor = nullptr;
     std::vector<Control*> _visible;  // controls visible in the tree, paint order (rebuilt on change)
     std::vector<Control*> _drawing;  // visible drawing controls, paint order
+    struct PaintItem {
+        Control* control;     // a drawing control, or
+        LayerSource* source;  // another node that brings its own layers
+    };
+    std::vector<PaintItem> _paint;
     std::vector<Layer*> _layers;     // their layers, handed to the compositor
     std::vector<Handle<Container>> _sort_queue;
     std::vector<Handle<Container>> _sorting;

@@ -21,7 +21,7 @@ TEST(WindowMapping, LetterboxesTheLayoutIntoEveryWindow) {
         SCOPED_TRACE(testing::Message() << c.points.x << "x" << c.points.y << " @ " << c.pixels.x << "x" << c.pixels.y);
         WindowMapping m(c.points, c.pixels);
         EXPECT_DOUBLE_EQ(m.scale(), c.scale);
-        EXPECT_DOUBLE_EQ(m.offset().x, std::floor(c.offset.x));
+        EXPECT_DOUBLE_EQ(m.offset().x, std::round(c.offset.x));
         EXPECT_DOUBLE_EQ(m.offset().y, c.offset.y);
         // The layout's corners and centre land where they are drawn, and come back.
         for (Vec2 p : {Vec2{0, 0}, Vec2{540, 960}, Vec2{1079, 1919}, Vec2{300, 1700}}) {

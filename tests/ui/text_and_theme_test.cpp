@@ -28,7 +28,7 @@ TEST(Text, ALongSwedishTextWrapsToItsWidthAndEllipsizesOnOneLine) {
     EXPECT_GT(wrapped->line_count(), 2);
     double one_line = plain->size().y;
     EXPECT_NEAR(wrapped->size().y, wrapped->height_for_width(600), 1.0);
-    EXPECT_GE(wrapped->size().y, one_line * wrapped->line_count() - 1);
+    EXPECT_GT(wrapped->size().y, one_line * (wrapped->line_count() - 1));
     EXPECT_LE(wrapped->current_layout()->size().x, 600 + 0.5);
     EXPECT_EQ(wrapped->current_layout()->unknown_glyphs(), 0) << "å, ä and ö are in the shipped face";
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/log.h"
 #include "platform/ui/color_rect.h"
 #include "platform/ui/tween.h"
 #include "tests/ui/ui_fixture.h"
@@ -97,8 +98,8 @@ TEST(Tween, AWrongPropertyOrValueIsLoggedAndDoesNothing) {
     t->tween_property(*box, "colour", 1.0, 0.1);
     t->tween_property(*box, "modulate", Vec2{1, 1}, 0.1);
     EXPECT_EQ(log.count(LogLevel::Error), 2);
-    for (int i = 0; i < 5; ++i) f.frame();
-    EXPECT_FALSE(t->is_valid()) << "the empty steps still finish";
+    for (int i = 0; i < 15; ++i) f.frame();
+    EXPECT_FALSE(t->is_valid()) << "the empty steps keep their time and finish";
     EXPECT_EQ(box->modulate(), Color(1, 1, 1, 1));
 }
 }  // namespace

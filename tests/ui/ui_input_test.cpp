@@ -63,7 +63,9 @@ TEST(UiInput, HitTestingFallsThroughIgnoreAndClimbsThroughPass) {
         EXPECT_EQ(top->seen.size() / 2, c.top_seen);
         EXPECT_EQ(parent->seen.size() / 2, c.parent_seen);
         EXPECT_EQ(below->seen.size() / 2, c.below_seen);
-        if (!top->seen.empty()) EXPECT_EQ(top->seen[0].position, Vec2(50, 50)) << "positions are local";
+        if (!top->seen.empty()) {
+            EXPECT_EQ(top->seen[0].position, Vec2(50, 50)) << "positions are local";
+        }
     }
 }
 
