@@ -157,7 +157,7 @@ std::shared_ptr<Image> AppSession::capture() const { return _compositor ? _compo
 Value AppSession::dump() const {
     Node* s = scene();
     Value v = s ? TreeDump::dump(*s) : Value::object();
-    v["frame"] = _runner ? _runner->frame_index() - 1 : -1;
+    v["frame"] = _last_finished;
     return v;
 }
 
@@ -166,6 +166,7 @@ void AppSession::on_frame_starting(int64_t frame) {
 }
 
 void AppSession::on_frame_finished(int64_t frame) {
+    _last_finished = frame;
     for (const auto& s : _options.screenshots) {
         if (s.frame != frame) continue;
         auto image = capture();

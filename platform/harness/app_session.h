@@ -82,6 +82,7 @@ private:
     int _exit_code = 0;
     bool _booted = false;
     bool _audio_started = false;
+    int64_t _last_finished = -1;
 };
 
 // Boots and runs (the body of `main`).

@@ -212,7 +212,7 @@ std::unique_ptr<Node> GallerySceneBuilder::build() {
     card->make_child<Label>("Text", "A centred card with a border and a shadow");
     auto* plate = boxes->make_child<Panel>("Plate");
     plate->set_custom_minimum_size({0, 60});
-    StyleBox plate_style = StyleBox::flat(Color::hex(0x1E2A3A), 0, 0);
+    StyleBox plate_style = StyleBox::flat(Color::hex(0x86BBD8, 0.35), 0, 0);
     plate_style.corner_radius = {0, 30, 0, 30};
     plate->set_style(plate_style);
 

@@ -8,7 +8,7 @@
 namespace {
 const Name STATE_NAMES[4] = {"normal", "hover", "pressed", "disabled"};
 
-const StyleBox& default_style(ButtonState s) {
+const StyleBox& default_button_style(ButtonState s) {
     static const StyleBox styles[4] = {
         StyleBox::flat(Color(0.22, 0.42, 0.62, 1), 22, 24),
         StyleBox::flat(Color(0.27, 0.49, 0.70, 1), 22, 24),
@@ -127,6 +127,8 @@ const StyleBox& Button::style_for(ButtonState state) const {
     }
     return default_style(state);
 }
+
+const StyleBox& Button::default_style(ButtonState state) const { return default_button_style(state); }
 
 TextStyle Button::text_style() const {
     TextStyle s;

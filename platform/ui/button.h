@@ -80,6 +80,8 @@ protected:
     // Draws what sits inside the style's content rect (a check's switch draws more).
     virtual void draw_content(Canvas& canvas, const Rect2& content);
     virtual Vec2 extra_content_size() const { return {}; }
+    // The look of a state when neither the button nor the theme gives one.
+    virtual const StyleBox& default_style(ButtonState state) const;
     // A toggled-on button shows its pressed style, unless it draws its state itself.
     virtual bool toggle_uses_pressed_style() const { return true; }
     void state_changed();

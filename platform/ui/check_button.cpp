@@ -36,6 +36,17 @@ void CheckButton::draw_content(Canvas& canvas, const Rect2& content) {
     canvas.fill_circle(centre, knob / 2, theme_color("switch_knob_color", Color(0.97, 0.97, 0.98, 1)));
 }
 
+const StyleBox& CheckButton::default_style(ButtonState state) const {
+    // A form row: a faint plate that lights on hover and darkens while held.
+    static const StyleBox styles[4] = {
+        StyleBox::flat(Color(1, 1, 1, 0.04), 20, 20),
+        StyleBox::flat(Color(1, 1, 1, 0.08), 20, 20),
+        StyleBox::flat(Color(0, 0, 0, 0.15), 20, 20),
+        StyleBox::flat(Color(1, 1, 1, 0.02), 20, 20),
+    };
+    return styles[static_cast<int>(state)];
+}
+
 void CheckButton::describe(Value& out) const {
     Button::describe(out);
     out["checked"] = is_checked();

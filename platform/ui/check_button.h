@@ -22,4 +22,5 @@ protected:
     void draw_content(Canvas& canvas, const Rect2& content) override;
     Vec2 extra_content_size() const override { return {SWITCH_WIDTH + 24, SWITCH_HEIGHT}; }
     bool toggle_uses_pressed_style() const override { return false; }
+    const StyleBox& default_style(ButtonState state) const override;
 };

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/files.h"
+#include "platform/core/json.h"
+#include "platform/core/random.h"
+#include "platform/core/time_source.h"
+#include "platform/device/device.h"
+#include "platform/harness/app_harness.h"
+#include "platform/render/image.h"
+#include "platform/ui/button.h"
+#include "platform/input/input_queue.h"
+#include "platform/ui/label.h"
+#include "platform/ui/scroll_container.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+// Shows what the run's generators and clock give, so a dump proves that --seed and
+// --clock-start reached them.
+class ChanceAndTime : public Label {
+public:
+    ChanceAndTime() : Label("ChanceAndTime") { set_process(true); }
+
+protected:
+    void _ready() override { _rng = std::make_unique<Rng>(0); }
+    void _process(double) override {
+        set_text(std::to_string(_rng->below(1'000'000'000)) + " " +
+                 std::to_string(static_cast<long long>(app_time_source()->now() * 1000)));
+    }
+
+private:
+    std::unique_ptr<Rng> _rng;
+};
+
+std::unique_ptr<Node> chance_scene(AppSession&) {
+    auto root = std::make_unique<Control>("Main");
+    root->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+    root->add(std::make_unique<ChanceAndTime>());
+    return root;
+}
+
+std::string text_of(const Value& dump, const std::string& path) {
+    for (const auto& n : dump["nodes"])
+        if (n["path"] == path) return n.value("text", std::string("(none)"));
+    return "(missing)";
+}
+
+TEST(AppHarness, TwoRunsWithTheSameOptionsGiveTheSamePictureAndDump) {
+    uint64_t hashes[2];
+    std::string dumps[2];
+    for (int run = 0; run < 2; ++run) {
+        AppHarness app({"--gallery"});
+        ASSERT_TRUE(app.booted());
+        app.step(20);
+        auto shot = app.screenshot();
+        ASSERT_TRUE(shot);
+        hashes[run] = shot->pixel_hash();
+        dumps[run] = dump_json(app.dump());
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(dumps[0], dumps[1]);
+}
+
+TEST(AppHarness, SeedAndClockStartReachEveryGeneratorAndClock) {
+    auto shown = [](std::vector<std::string> args) {
+        AppHarness app(std::move(args), chance_scene);
+        app.step(3);
+        return text_of(app.dump(), "ChanceAndTime");
+    };
+    std::string base = shown({});
+    EXPECT_EQ(base, shown({})) << "headless defaults are fixed";
+    EXPECT_EQ(base.substr(base.find(' ') + 1), std::to_string(1767225600LL * 1000 + 2 * 1000 / 60))
+        << "the clock starts at 2026-01-01 and moves by the step";
+    std::string seeded = shown({"--seed", "7"});
+    std::string clocked = shown({"--clock-start", "1700000000"});
+    EXPECT_NE(seeded.substr(0, seeded.find(' ')), base.substr(0, base.find(' ')));
+    EXPECT_EQ(seeded.substr(seeded.find(' ')), base.substr(base.find(' ')));
+    EXPECT_EQ(clocked.substr(0, clocked.find(' ')), base.substr(0, base.find(' ')));
+    EXPECT_EQ(clocked.substr(clocked.find(' ') + 1), std::to_string(1700000000LL * 1000 + 2 * 1000 / 60));
+}
+
+struct Probe : Control {
+    explicit Probe(std::string name, Rect2 r) : Control(std::move(name)) { set_rect(r); }
+    std::vector<InputEvent> seen;
+    bool _gui_input(const InputEvent& e) override {
+        seen.push_back(e);
+        return true;
+    }
+};
+
+TEST(AppHarness, AScriptedPressMoveReleaseReachesTheRightLayer) {
+    TempDir dir;
+    ASSERT_TRUE(atomic_write_file(dir / "input.script",
+                                  "# press on the upper control, drag onto the lower one, let go\n"
+                                  "2 press 540 400\n"
+                                  "3 move 540 900\n"
+                                  "4 move 540 1500\n"
+                                  "5 release 540 1500\n")
+                    .ok);
+    Probe* upper = nullptr;
+    Probe* lower = nullptr;
+    AppHarness app({"--script", (dir / "input.script").string(), "--size", "800x960"}, [&](AppSession&) {
+        auto root = std::make_unique<Control>("Main");
+        root->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+        root->set_mouse_filter(MouseFilter::Ignore);
+        upper = root->add(std::make_unique<Probe>("Upper", Rect2(0, 0, 1080, 960)));
+        lower = root->add(std::make_unique<Probe>("Lower", Rect2(0, 960, 1080, 960)));
+        return root;
+    });
+    ASSERT_TRUE(app.booted());
+    app.step(8);
+    ASSERT_EQ(upper->seen.size(), 4u) << "the press holds the pointer for the upper control";
+    EXPECT_EQ(upper->seen[0].type, InputType::PointerPress);
+    EXPECT_EQ(upper->seen[0].position, Vec2(540, 400));
+    EXPECT_EQ(upper->seen[3].type, InputType::PointerRelease);
+    EXPECT_EQ(upper->seen[3].position, Vec2(540, 1500)) << "in its own coordinates";
+    EXPECT_TRUE(lower->seen.empty());
+}
+
+TEST(AppHarness, BackBackgroundAndForegroundFromTheScript) {
+    TempDir dir;
+    ASSERT_TRUE(atomic_write_file(dir / "notices.script",
+                                  "1 key Escape\n2 back\n3 background\n4 background\n5 foreground\n").ok);
+    AppHarness app({"--script", (dir / "notices.script").string()});
+    struct Counts : Trackable {
+        int back = 0, bg = 0, fg = 0;
+    } n;
+    Device& d = Device::instance();
+    d.back_requested.connect(sigc::track_object([&n] { ++n.back; }, n));
+    d.went_to_background.connect(sigc::track_object([&n] { ++n.bg; }, n));
+    d.came_to_foreground.connect(sigc::track_object([&n] { ++n.fg; }, n));
+    app.step(4);
+    EXPECT_EQ(n.back, 2);
+    EXPECT_EQ(n.bg, 1);
+    EXPECT_TRUE(d.in_background());
+    app.step(2);
+    EXPECT_EQ(n.fg, 1);
+    EXPECT_FALSE(d.in_background());
+}
+
+TEST(AppHarness, AFrameWhereNothingChangedPresentsNothing) {
+    Button* button = nullptr;
+    AppHarness app({}, [&](AppSession&) {
+        auto root = std::make_unique<Control>("Main");
+        root->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+        button = root->make_child<Button>("Button", "Press");
+        button->set_rect({300, 800, 480, 160});
+        return root;
+    });
+    app.step(3);
+    FrameStats idle = app.last_frame_stats();
+    EXPECT_EQ(idle.presents, 0);
+    EXPECT_EQ(idle.rasterised_pixels, 0);
+    EXPECT_EQ(idle.uploaded_pixels, 0);
+    app.press({540, 880});
+    app.step();
+    FrameStats pressed = app.last_frame_stats();
+    EXPECT_EQ(pressed.presents, 1);
+    EXPECT_GT(pressed.rasterised_pixels, 0) << "the pressed style is drawn";
+    EXPECT_LE(pressed.rasterised_pixels, 480 * 160) << "and only the button (at 0.5 scale: a quarter of it)";
+    app.step();
+    EXPECT_EQ(app.last_frame_stats().presents, 0);
+    app.release({540, 880});
+    app.step(2);
+    EXPECT_EQ(app.last_frame_stats().presents, 0);
+}
+
+TEST(AppHarness, AGalleryScriptTapsByPathDragsTheSliderAndTypes) {
+    TempDir dir;
+    ASSERT_TRUE(atomic_write_file(dir / "gallery.script",
+                                  "5 tap Scroll/Margin/Content/Buttons/Rows/PressRow/PressMe\n"
+                                  "6 tap Scroll/Margin/Content/Buttons/Rows/PressRow/PressMe\n"
+                                  "8 tap Scroll/Margin/Content/Inputs/Rows/Check\n"
+                                  "10 press Scroll/Margin/Content/Inputs/Rows/Slider\n"
+                                  "12 move 0 0\n"  // off the slider to the left: it keeps the pointer
+                                  "13 release 200 0\n"
+                                  "16 tap Scroll/Margin/Content/Inputs/Rows/Name\n"
+                                  "17 text Åsa\n"
+                                  "18 key Backspace\n"
+                                  "19 text ke och vänner\n")
+                    .ok);
+    auto dump_path = dir / "dump.json";
+    {
+        AppHarness app({"--gallery", "--script", (dir / "gallery.script").string(), "--dump",
+                        "24:" + dump_path.string(), "--frames", "25"});
+        ASSERT_TRUE(app.booted());
+        while (app.step()) {
+        }
+        EXPECT_EQ(app.session().exit_code(), 0);
+        EXPECT_EQ(app.log().count(LogLevel::Error), 0);
+    }
+    FileReadResult read = read_file(dump_path, 1 << 24);
+    ASSERT_TRUE(read.ok) << read.error;
+    Value dump = *parse_json(read.data).value;
+    EXPECT_EQ(dump["frame"], 24);
+    EXPECT_EQ(text_of(dump, "Scroll/Margin/Content/Buttons/Rows/PressRow/PressCount"), "Pressed 2 times");
+    EXPECT_EQ(text_of(dump, "Scroll/Margin/Content/Inputs/Rows/CheckState"), "Vibration is on");
+    EXPECT_EQ(text_of(dump, "Scroll/Margin/Content/Inputs/Rows/SliderValue"), "Volume 0")
+        << "the press at the slider's centre set the middle; the drag off to the left then 0";
+    EXPECT_EQ(text_of(dump, "Scroll/Margin/Content/Inputs/Rows/Echo"), "Hello, Åske och vän")
+        << "twelve code points at most";
+    const Value* edit = nullptr;
+    for (const auto& n : dump["nodes"])
+        if (n["path"] == "Scroll/Margin/Content/Inputs/Rows/Name") edit = &n;
+    ASSERT_TRUE(edit);
+    EXPECT_EQ((*edit)["kind"], "LineEdit");
+    EXPECT_EQ((*edit)["visible"], true);
+    EXPECT_EQ((*edit)["enabled"], true);
+    EXPECT_EQ((*edit)["rect"].size(), 4u);
+    EXPECT_EQ(dump["nodes"][0]["path"], ".");
+    EXPECT_EQ(dump["nodes"][0]["kind"], "Control");
+}
+
+}  // namespace
