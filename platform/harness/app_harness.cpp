@@ -6,7 +6,6 @@
 #include "platform/core/files.h"
 #include "platform/core/json.h"
 #include "platform/device/device.h"
-#include "platform/input/flag_registry.h"
 #include "platform/render/compositor.h"
 
 namespace {
@@ -40,10 +39,8 @@ AppHarness::AppHarness(std::vector<std::string> args, AppSession::MountHook moun
         all.push_back("--data-root");
         all.push_back(root.string());
     }
-    if (FlagRegistry::instance().has("--data-dir")) {
-        all.push_back("--data-dir");
-        all.push_back(_data_dir.string());
-    }
+    all.push_back("--data-dir");
+    all.push_back(_data_dir.string());
     all.insert(all.end(), args.begin(), args.end());
     _session = std::make_unique<AppSession>();
     _booted = _session->boot(all, std::move(mount));

@@ -8,10 +8,10 @@
 #include "platform/core/json.h"
 #include "platform/core/log.h"
 #include "platform/core/records.h"
-#include "platform/audio/audio_server.h"
 #include "platform/device/device.h"
+#include "platform/device/platform_services.h"
 #include "platform/i18n/translation_server.h"
-#include "platform/input/frame_hooks.h"
+#include "platform/input/flag_registry.h"
 #include "platform/harness/gallery_scene.h"
 #include "platform/harness/tree_dump.h"
 #include "platform/input/input_queue.h"
@@ -36,17 +36,22 @@ AppSession::AppSession() = default;
 AppSession::~AppSession() {
     // The scene goes before the UI root and the compositor that hold its layers.
     if (_tree) _tree->set_current_scene(nullptr);
+    if (_services_started) PlatformServices::instance().stop();
     _ui.reset();
     _tree.reset();
     _compositor.reset();
     _runner.reset();
-    if (_audio_started) {
-        FrameHooks::instance().remove("audio");
-        AudioServer::instance().shutdown();
-    }
 }
 
-void AppSession::connect_services() {
+void AppSession::register_service_flags() {
+    // The services read their own flags from the arguments; registering them keeps the runner's
+    // parser from calling them unknown.
+    FlagRegistry& flags = FlagRegistry::instance();
+    for (const char* name : {"--data-dir", "--safe-area"})
+        if (!flags.has(name)) flags.add(name, true, [](const std::string&) { return std::string(); });
+}
+
+void AppSession::connect_translator() {
     // Text controls translate through the translation service and follow its language.
     static bool translator_connected = false;
     if (!translator_connected) {
@@ -55,10 +60,6 @@ void AppSession::connect_services() {
         TranslationServer::instance().locale_changed.connect(
             sigc::mem_fun(UiTranslator::instance(), &UiTranslator::notify_locale_changed));
     }
-    // Headless runs mix into the loopback, rendered by the frame step.
-    AudioServer::instance().start(_options.headless ? AudioServer::Output::Loopback : AudioServer::Output::Device);
-    _audio_started = true;
-    FrameHooks::instance().add("audio", [](double delta) { AudioServer::instance().process(delta); });
 }
 
 void AppSession::set_default_mount(MountHook mount) { default_mount() = std::move(mount); }
@@ -71,7 +72,10 @@ void AppSession::register_platform_scenes() {
 }
 
 bool AppSession::boot(const std::vector<std::string>& args, MountHook mount) {
+    register_service_flags();
     _options = parse_run_options(args);
+    ServicesOptions services = PlatformServices::parse_options(args, _options.headless);
+    _options.errors.insert(_options.errors.end(), services.device.errors.begin(), services.device.errors.end());
     if (_options.help) {
         std::fputs(run_options_help().c_str(), stdout);
         _exit_code = 0;
@@ -90,15 +94,18 @@ bool AppSession::boot(const std::vector<std::string>& args, MountHook mount) {
             return false;
         }
     }
-    Device::instance().set_arguments(args);
     _runner = std::make_unique<AppRunner>(_options);
     if (!_runner->open()) {
         _exit_code = 1;
         return false;
     }
     FontSystem::instance().init(RecordLoader::instance().data_root());
-    connect_services();
+    connect_translator();
     _tree = std::make_unique<SceneTree>();
+    // Services first: loads finished and answers polled before the frame's input is delivered.
+    PlatformServices::instance().start(services);
+    PlatformServices::instance().attach(*_tree);
+    _services_started = true;
     _compositor = std::make_unique<Compositor>(_runner->renderer());
     _ui = std::make_unique<UiRoot>(*_tree, _compositor.get());
     _runner->set_presented_probe([c = _compositor.get()] { return c->last_frame().presents > 0; });

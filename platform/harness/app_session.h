@@ -71,7 +71,8 @@ private:
     void on_frame_finished(int64_t frame);
     void run_command(const ScriptCommand& c);
     void set_text_input(bool on);
-    void connect_services();
+    void connect_translator();
+    static void register_service_flags();
 
     RunOptions _options;
     std::unique_ptr<AppRunner> _runner;
@@ -81,7 +82,7 @@ private:
     HarnessScript _script;
     int _exit_code = 0;
     bool _booted = false;
-    bool _audio_started = false;
+    bool _services_started = false;
     int64_t _last_finished = -1;
 };
 
