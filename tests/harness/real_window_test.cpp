@@ -1,0 +1,49 @@
+// The one test with a real window: under xvfb-run, on SDL's x11 driver, a click made by the X
+// server's test extension lands at the right layout point.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/harness/app_session.h"
+#include "platform/ui/control.h"
+#include "tests/harness/x_test_click.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+struct Probe : Control {
+    Probe() : Control("Probe") { set_anchors_and_offsets_preset(LayoutPreset::FullRect); }
+    std::vector<InputEvent> seen;
+    bool _gui_input(const InputEvent& e) override {
+        if (e.type == InputType::PointerPress || e.type == InputType::PointerRelease) seen.push_back(e);
+        return true;
+    }
+};
+
+TEST(RealWindow, AnXClickLandsAtTheRightLayoutPoint) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run under xvfb-run";
+    TempDir data_dir;
+    Probe* probe = nullptr;
+    AppSession session;
+    ASSERT_TRUE(session.boot({"--size", "540x960", "--data-root", (binary_dir() / "data").string(), "--data-dir",
+                              data_dir.path().string()},
+                             [&](AppSession&) {
+                                 auto p = std::make_unique<Probe>();
+                                 probe = p.get();
+                                 return p;
+                             }));
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+    for (int i = 0; i < 10; ++i) session.step();
+
+    // Window point (270, 600) of the 540 x 960 window: layout (540, 1200).
+    ASSERT_TRUE(x_test_click(session.runner().window(), 270, 600));
+    for (int i = 0; i < 300 && probe->seen.size() < 2; ++i) session.step();
+
+    ASSERT_EQ(probe->seen.size(), 2u);
+    EXPECT_EQ(probe->seen[0].type, InputType::PointerPress);
+    EXPECT_NEAR(probe->seen[0].position.x, 540, 2);
+    EXPECT_NEAR(probe->seen[0].position.y, 1200, 2);
+    EXPECT_EQ(probe->seen[1].type, InputType::PointerRelease);
+}
+}  // namespace
