@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/layer.h"
 #include "platform/ui/center_container.h"
+#include "platform/ui/color_rect.h"
 #include "platform/ui/hbox_container.h"
 #include "platform/ui/margin_container.h"
 #include "platform/ui/scroll_container.h"
@@ -150,5 +152,28 @@ TEST(Layout, ScrollAreaHoldsTallContentAndClampsItsScroll) {
     auto* last = content->get_node_as<Control>("Row9");
     scroll->ensure_visible(last);
     EXPECT_DOUBLE_EQ(last->global_rect().bottom(), 1100);
+}
+
+TEST(Layout, LayersFollowRectModulateAndTransformWithoutRedrawing) {
+    UiFixture f;
+    auto* card = f.scene->make_child<Control>("Card");
+    card->set_rect({100, 200, 400, 300});
+    auto* fill = card->make_child<ColorRect>("Fill", Color(1, 0, 0, 1));
+    fill->set_rect({10, 20, 100, 50});
+    fill->set_self_modulate(Color(1, 1, 1, 0.5));
+    card->set_modulate(Color(1, 1, 1, 0.5));
+    f.frame();
+    Layer* layer = fill->layer();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->rect(), Rect2(110, 220, 100, 50));
+    EXPECT_EQ(layer->modulate(), Color(1, 1, 1, 0.25)) << "the parent's modulate times its own and self";
+    card->set_position({300, 400});
+    card->set_scale({2, 2});
+    f.frame();
+    EXPECT_EQ(layer->rect(), Rect2(320, 440, 100, 50));
+    EXPECT_EQ(layer->scale(), Vec2(2, 2));
+    card->hide();
+    f.frame();
+    EXPECT_TRUE(f.ui.paint_order().empty()) << "a hidden subtree hands no layers over";
 }
 }  // namespace

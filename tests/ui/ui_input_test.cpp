@@ -230,4 +230,62 @@ TEST(UiInput, SliderDragsAndLineEditTypes) {
     f.frame({typed});
     EXPECT_EQ(edit->text(), "häll");
 }
+
+TEST(UiInput, ZOrderAndTransformsDecideWhatIsHitAndWhere) {
+    UiFixture f;
+    auto* low = f.scene->add(std::make_unique<Probe>("Low", Rect2(100, 100, 400, 400), MouseFilter::Stop, true));
+    auto* high = f.scene->add(std::make_unique<Probe>("High", Rect2(100, 100, 400, 400), MouseFilter::Stop, true));
+    auto* raised = f.scene->add(std::make_unique<Probe>("Raised", Rect2(300, 300, 400, 400), MouseFilter::Stop, true));
+    // Raised comes last in the tree but lower in z than the others: under them where they overlap.
+    raised->set_z_index(-1);
+    f.frame({UiFixture::press({350, 350}), UiFixture::release({350, 350})});
+    EXPECT_EQ(high->seen.size(), 2u) << "the later sibling is on top";
+    EXPECT_TRUE(low->seen.empty());
+    EXPECT_TRUE(raised->seen.empty());
+
+    // Scaled about its centre to half size: the corner area no longer belongs to it, and local
+    // positions are in its own unscaled units.
+    high->set_pivot_offset({200, 200});
+    high->set_scale({0.5, 0.5});
+    f.frame({UiFixture::press({150, 150}), UiFixture::release({150, 150})});
+    EXPECT_EQ(low->seen.size(), 2u);
+    f.frame({UiFixture::press({310, 310}), UiFixture::release({310, 310})});
+    ASSERT_EQ(high->seen.size(), 4u);
+    EXPECT_NEAR(high->seen[2].position.x, 220, 1e-9);
+    EXPECT_NEAR(high->seen[2].position.y, 220, 1e-9);
+    EXPECT_EQ(high->global_rect(), Rect2(200, 200, 200, 200));
+
+    // A quarter turn about its centre maps a point back into its own frame.
+    high->set_scale({1, 1});
+    high->set_rotation(M_PI / 2);
+    Vec2 local = high->to_local({450, 150});  // the top-right corner region on screen
+    EXPECT_NEAR(local.x, 50, 1e-9);
+    EXPECT_NEAR(local.y, 50, 1e-9);
+    Vec2 back = high->to_global(local);
+    EXPECT_NEAR(back.x, 450, 1e-9);
+    EXPECT_NEAR(back.y, 150, 1e-9);
+}
+
+TEST(UiInput, TheTooltipShowsAfterAHoverAndGoesOnAPress) {
+    UiFixture f;
+    auto* b = f.scene->make_child<Button>("Settings", "");
+    b->set_rect({100, 100, 200, 200});
+    b->set_tooltip_text("SETTINGS");
+    b->set_accessible_name("SETTINGS");
+    f.frame({UiFixture::move({150, 150})});
+    EXPECT_EQ(f.ui.hovered(), b);
+    EXPECT_TRUE(f.ui.shown_tooltip().empty()) << "not at once";
+    for (int i = 0; i < 60; ++i) f.frame();
+    EXPECT_EQ(f.ui.shown_tooltip(), "SETTINGS");
+    auto* tip = f.tree.root()->get_node_as<Control>("Tooltip");
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(tip->is_visible());
+    EXPECT_GT(tip->global_rect().left(), 150) << "beside the pointer";
+    EXPECT_TRUE(b->is_hovered());
+    f.frame({UiFixture::press({150, 150})});
+    EXPECT_TRUE(f.ui.shown_tooltip().empty());
+    EXPECT_FALSE(tip->is_visible());
+    f.frame({UiFixture::release({150, 150}), UiFixture::move({900, 900})});
+    EXPECT_FALSE(b->is_hovered());
+}
 }  // namespace
