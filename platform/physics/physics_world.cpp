@@ -93,8 +93,9 @@ private:
 
 PhysicsWorld::PhysicsWorld(std::string name)
     : Node(std::move(name)),
-      _world(std::make_unique<b2World>(to_b2(_gravity))),
+      _world(std::make_unique<b2World>(b2Vec2{0, 0})),
       _listener(std::make_unique<Listener>(*this)) {
+    _world->SetGravity(to_b2(_gravity));
     _world->SetContactListener(_listener.get());
     _world->SetContactFilter(_listener.get());
     _world->SetAllowSleeping(true);
@@ -178,12 +179,14 @@ void PhysicsWorld::_dispatch() {
             CollisionObject2D* b = p.object_b.get();
             CollisionShape2D* sa = p.shape_a.get();
             CollisionShape2D* sb = p.shape_b.get();
-            if (!a || !b || !sa || !sb) continue;
+            if (!a || !b || !sa || !sb || !a->is_in_physics() || !b->is_in_physics()) continue;
             PhysicsContact for_a{b, sb, sa, -p.normal, p.point, p.velocity_a, p.velocity_b, p.spin_a};
             PhysicsContact for_b{a, sa, sb, p.normal, p.point, p.velocity_b, p.velocity_a, p.spin_b};
             a->_contact_began(for_a);
             // The first handler may have removed the second object.
-            if (p.object_b.get() && p.object_a.get() && p.shape_a.get() && p.shape_b.get()) b->_contact_began(for_b);
+            if (p.object_a.get() && p.object_b.get() && p.shape_a.get() && p.shape_b.get() && a->is_in_physics() &&
+                b->is_in_physics())
+                b->_contact_began(for_b);
         } else {
             if (CollisionObject2D* a = p.object_a.get()) a->_contact_ended(p.key_b, p.object_b.get(), p.shape_key_a, p.shape_key_b);
             if (CollisionObject2D* b = p.object_b.get()) b->_contact_ended(p.key_a, p.object_a.get(), p.shape_key_b, p.shape_key_a);
