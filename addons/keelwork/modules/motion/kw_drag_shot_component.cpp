@@ -1,0 +1,125 @@
+#include "addons/keelwork/modules/motion/kw_drag_shot_component.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/physics/rigid_body_2d.h"
+
+namespace {
+constexpr double DEG = std::numbers::pi / 180.0;
+constexpr Vec2 UP{0, -1};
+
+// Signed angle from `from` to `to`, positive clockwise on screen.
+double signed_angle(Vec2 from, Vec2 to) {
+    return std::atan2(from.x * to.y - from.y * to.x, from.dot(to));
+}
+Vec2 rotated(Vec2 v, double radians) {
+    double c = std::cos(radians), s = std::sin(radians);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+}  // namespace
+
+KWDragShotComponent::KWDragShotComponent() : Node("KWDragShotComponent") {}
+
+Vec2 KWDragShotComponent::constrain_direction(Vec2 direction) const {
+    Vec2 forward = forward_direction.normalized();
+    if (direction == Vec2{} || forward == Vec2{}) return direction;
+    double limit = std::clamp(std::isfinite(max_aim_angle) ? max_aim_angle : 0.0, 0.0, 180.0) * DEG;
+    double angle = signed_angle(forward, direction);
+    if (std::abs(angle) <= limit) return direction;
+    return rotated(forward, angle >= 0 ? limit : -limit);
+}
+
+Vec2 KWDragShotComponent::_shot_direction(Vec2 drag) const { return constrain_direction((-drag).normalized()); }
+
+Vec2 KWDragShotComponent::calculate_impulse(Vec2 drag) const {
+    double length = drag.length();
+    if (!std::isfinite(length) || length < min_drag_distance || length == 0) return {};
+    double span = max_drag_distance - min_drag_distance;
+    double t = span > 0 ? std::clamp((length - min_drag_distance) / span, 0.0, 1.0) : 1.0;
+    double size = t >= 1.0 ? max_impulse : min_impulse + (max_impulse - min_impulse) * t;
+    return _shot_direction(drag) * size;
+}
+
+double KWDragShotComponent::calculate_aim_offset_degrees(Vec2 drag) const {
+    Vec2 dir = _shot_direction(drag);
+    if (dir == Vec2{}) return 0.0;
+    Vec2 forward = forward_direction.normalized();
+    return signed_angle(forward == Vec2{} ? UP : forward, dir) / DEG;
+}
+
+RigidBody2D* KWDragShotComponent::get_projectile() const {
+    return projectile_path.empty() ? nullptr : get_node_as<RigidBody2D>(projectile_path);
+}
+
+void KWDragShotComponent::set_enabled(bool on) {
+    if (!on && _aiming) _end_cancelled();
+    _enabled = on;
+}
+
+void KWDragShotComponent::cancel_aim() {
+    if (_aiming) _end_cancelled();
+}
+
+void KWDragShotComponent::_end_cancelled() {
+    _aiming = false;
+    _owner = MOUSE_POINTER;
+    aim_cancelled.emit();
+}
+
+bool KWDragShotComponent::_try_begin(Vec2 position, int pointer) {
+    if (!_enabled || _aiming) return false;
+    RigidBody2D* projectile = get_projectile();
+    if (!projectile || !projectile->is_frozen()) return false;
+    Vec2 centre = projectile->global_position();
+    if (!(position.distance_to(centre) <= touch_radius)) return false;
+    _aiming = true;
+    _owner = pointer;
+    _press = position;
+    _contact_offset = position - centre;
+    aim_started.emit();
+    return true;
+}
+
+void KWDragShotComponent::_update_aim(Vec2 position) {
+    if (!_aiming) return;
+    Vec2 pull = position - _press;
+    double strength = max_drag_distance > 0 ? std::min(1.0, pull.length() / max_drag_distance) : 1.0;
+    aim_changed.emit(_shot_direction(pull), strength);
+}
+
+void KWDragShotComponent::_finish_aim(Vec2 position) {
+    if (!_aiming) return;
+    Vec2 pull = position - _press;
+    if (!(pull.length() >= min_drag_distance) || pull == Vec2{}) {
+        _end_cancelled();
+        return;
+    }
+    _aiming = false;
+    _owner = MOUSE_POINTER;
+    _enabled = false;
+    shot_requested.emit(calculate_impulse(pull));
+}
+
+bool KWDragShotComponent::unhandled_pointer_input(const PointerInput& input) {
+    bool mouse = input.pointer == MOUSE_POINTER;
+    switch (input.action) {
+        case PointerAction::Press:
+            if (mouse && !input.primary_button) return false;
+            return _try_begin(input.position, input.pointer);
+        case PointerAction::Drag:
+            if (!_aiming || input.pointer != _owner) return false;
+            _update_aim(input.position);
+            return true;
+        case PointerAction::Release:
+            if (!_aiming || input.pointer != _owner || (mouse && !input.primary_button)) return false;
+            _finish_aim(input.position);
+            return true;
+        case PointerAction::Cancel:
+            if (!_aiming || input.pointer != _owner) return false;
+            cancel_aim();
+            return true;
+    }
+    return false;
+}

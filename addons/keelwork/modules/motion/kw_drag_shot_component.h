@@ -1,0 +1,79 @@
+#pragma once
+// Slingshot aiming for a projectile that rests (frozen) until it is shot: press on it, pull back
+// away from where it should go, let go. The shot points opposite the pull, its impulse grows
+// linearly with the pull's length from `min_impulse` to `max_impulse`, and an aim cone around
+// `forward_direction` holds its direction (a direction outside is brought to the cone's edge on
+// the side it leans to; one straight backward goes to the clockwise edge). Only the pointer that
+// began an aim can end it, a release shorter than `min_drag_distance` cancels, and after a shot
+// input stays off until the game switches it on again. The component only asks for the shot.
+//
+// Pointer input that no control has taken reaches it through `unhandled_pointer_input`, in the
+// coordinates of the projectile's global position; fingers are numbered from 0 and the mouse is
+// MOUSE_POINTER.
+#include <string>
+
+#include "platform/core/geometry.h"
+#include "platform/scene/node.h"
+
+class RigidBody2D;
+
+class KWDragShotComponent : public Node {
+public:
+    static constexpr int MOUSE_POINTER = -1;
+
+    enum class PointerAction { Press, Drag, Release, Cancel };
+    struct PointerInput {
+        PointerAction action = PointerAction::Press;
+        int pointer = MOUSE_POINTER;
+        Vec2 position;
+        bool primary_button = true;  // for the mouse: the left button
+    };
+
+    KWDragShotComponent();
+    const char* kind() const override { return "KWDragShotComponent"; }
+
+    double min_drag_distance = 24.0;
+    double max_drag_distance = 260.0;
+    double min_impulse = 150.0;
+    double max_impulse = 1400.0;
+    Vec2 forward_direction;      // (0, 0): no cone
+    double max_aim_angle = 75.0; // degrees each side of forward
+    double touch_radius = 110.0;
+    double direction_guide_length = 220.0;
+    std::string projectile_path = "../Projectile";
+
+    // Zero for a pull shorter than `min_drag_distance`: such a pull shoots nothing.
+    Vec2 calculate_impulse(Vec2 drag) const;
+    // Signed degrees from forward (from straight up without a cone), positive clockwise.
+    double calculate_aim_offset_degrees(Vec2 drag) const;
+    Vec2 constrain_direction(Vec2 direction) const;
+    void set_enabled(bool on);
+    bool is_enabled() const { return _enabled; }
+    void cancel_aim();
+    bool is_aiming() const { return _aiming; }
+    // Where on the projectile the last aim began, relative to its centre; (0, 0) before any.
+    Vec2 get_contact_offset() const { return _contact_offset; }
+    int get_owner_pointer() const { return _owner; }
+    RigidBody2D* get_projectile() const;
+
+    bool _try_begin(Vec2 position, int pointer);
+    void _update_aim(Vec2 position);
+    void _finish_aim(Vec2 position);
+    // Answers whether the component took the input.
+    bool unhandled_pointer_input(const PointerInput& input);
+
+    Signal<> aim_started;
+    Signal<Vec2, double> aim_changed;  // (unit direction of the shot, pull / max_drag_distance up to 1)
+    Signal<> aim_cancelled;
+    Signal<Vec2> shot_requested;       // the impulse
+
+private:
+    Vec2 _shot_direction(Vec2 drag) const;
+    void _end_cancelled();
+
+    bool _enabled = true;
+    bool _aiming = false;
+    int _owner = MOUSE_POINTER;
+    Vec2 _press;
+    Vec2 _contact_offset;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// Turns the way the device is held into a steering input of length 0 (level) to 1 (full tilt).
+//
+// The plane the device reads at calibration counts as level. The dead zone and the hold at full
+// deflection act on the length of the 2D offset, so the output keeps the offset's direction and
+// carries nothing along an axis the player did not tilt. The rescaled length is shaped as
+// length^response_curve, and the output follows the target exponentially, the same at any frame
+// rate; a smoothing of 0 or less follows at once. Without a sensor it can read the arrow keys.
+#include "platform/core/geometry.h"
+#include "platform/scene/node.h"
+
+class KWTiltComponent : public Node {
+public:
+    KWTiltComponent();
+    const char* kind() const override { return "KWTiltComponent"; }
+
+    double full_tilt_fraction = 0.5;
+    double dead_zone = 0.1;
+    double response_curve = 1.0;
+    double smoothing = 14.0;
+    bool read_device = true;
+    bool keyboard_fallback = true;
+
+    // A raw sample; one that is not finite is dropped.
+    void feed(Vec2 sample);
+    void calibrate();
+    void advance(double delta);
+    Vec2 get_tilt() const { return _output; }
+    Vec2 get_raw_plane() const { return _raw; }
+    Vec2 get_zero() const { return _zero; }
+    bool has_sensor_reading() const;
+    Vec2 read_device_plane() const;
+    // What the output is moving toward for the current raw plane and zero point.
+    Vec2 target() const;
+
+protected:
+    void _process(double delta) override;
+
+private:
+    Vec2 _raw;
+    Vec2 _zero;
+    Vec2 _output;
+};
