@@ -1,0 +1,143 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "addons/keelwork/modules/motion/kw_tilt_component.h"
+#include "platform/physics/tilt_sensor.h"
+#include "platform/scene/scene_tree.h"
+
+namespace {
+
+class TiltTest : public ::testing::Test {
+protected:
+    TiltTest() {
+        TiltSensor::instance().reset();
+        t.read_device = false;
+    }
+    ~TiltTest() override { TiltSensor::instance().reset(); }
+
+    void run(KWTiltComponent& c, int steps, double dt) {
+        for (int i = 0; i < steps; ++i) c.advance(dt);
+    }
+    KWTiltComponent t;  // 0.5 / 0.1 / 1.0 / 14 by default
+};
+
+TEST_F(TiltTest, CalibratedLevelAndDeadZone) {
+    t.feed({0.3, 0.2});
+    t.calibrate();
+    t.advance(1);
+    EXPECT_EQ(t.get_tilt(), Vec2());
+    t.feed({0.55, 0.2});
+    t.advance(1);
+    EXPECT_GT(t.get_tilt().x, 0);
+    EXPECT_EQ(t.get_tilt().y, 0);
+
+    struct Case {
+        double x;
+        double above, below;
+    } cases[] = {
+        {0.025, -1, 1e-12},   // half the dead zone: nothing
+        {0.05, -1, 1e-12},    // on its edge: nothing
+        {0.0525, 0, 0.1},     // just past it: a little, no jump
+        {0.5, 1 - 1e-5, 1 + 1e-12},
+        {3.0, 1 - 1e-5, 1 + 1e-12},  // past full tilt adds nothing
+        {-3.0, 1 - 1e-5, 1 + 1e-12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        KWTiltComponent k;
+        k.read_device = false;
+        k.calibrate();
+        k.feed({c.x, 0});
+        k.advance(1);
+        double length = k.get_tilt().length();
+        EXPECT_GT(length, c.above);
+        EXPECT_LT(length, c.below);
+        EXPECT_EQ(k.get_tilt().y, 0);
+    }
+}
+
+TEST_F(TiltTest, SmoothingIsTheSameAtAnyFrameRate) {
+    KWTiltComponent a, b;
+    for (KWTiltComponent* k : {&a, &b}) {
+        k->read_device = false;
+        k->calibrate();
+        k->feed({0.5, 0});
+    }
+    run(a, 10, 0.1);
+    run(b, 120, 1.0 / 120);
+    EXPECT_NEAR(a.get_tilt().x, b.get_tilt().x, 0.02);
+    EXPECT_GT(a.get_tilt().x, 0.9);
+    EXPECT_GT(b.get_tilt().x, 0.9);
+}
+
+TEST_F(TiltTest, CalibratingClearsTheOutputAtOnce) {
+    t.calibrate();
+    t.feed({0.4, 0});
+    run(t, 30, 1.0 / 60);
+    EXPECT_GT(t.get_tilt().length(), 0.3);
+    t.calibrate();
+    EXPECT_EQ(t.get_tilt(), Vec2());
+    t.advance(1.0 / 60);
+    EXPECT_EQ(t.get_tilt(), Vec2());
+}
+
+TEST_F(TiltTest, KeepsSamplesAsTheyArrive) {
+    SceneTree tree;
+    auto* c = tree.root()->make_child<KWTiltComponent>();
+    c->read_device = false;
+    tree.frame(1.0 / 60);
+    EXPECT_EQ(c->get_raw_plane(), Vec2());
+    EXPECT_EQ(c->get_zero(), Vec2());
+    c->feed({0.31, -0.12});
+    EXPECT_EQ(c->get_raw_plane(), Vec2(0.31, -0.12));
+    c->calibrate();
+    EXPECT_EQ(c->get_zero(), Vec2(0.31, -0.12));
+    c->feed({0.31, -0.12});
+    for (int i = 0; i < 60; ++i) tree.frame(1.0 / 60);
+    EXPECT_LT(c->get_tilt().length(), 1);
+    EXPECT_NE(c->get_raw_plane(), Vec2());
+    EXPECT_FALSE(c->has_sensor_reading());
+    c->feed({NAN, 0});
+    EXPECT_EQ(c->get_raw_plane(), Vec2(0.31, -0.12));
+}
+
+TEST_F(TiltTest, SettingsThatWouldDivideByNothingGiveLevel) {
+    t.calibrate();
+    t.feed({0.4, 0.1});
+    for (double full : {0.0, -1.0}) {
+        t.full_tilt_fraction = full;
+        EXPECT_EQ(t.target(), Vec2());
+    }
+    t.full_tilt_fraction = 0.5;
+    t.dead_zone = 1.0;
+    EXPECT_EQ(t.target(), Vec2());
+    t.dead_zone = 0.1;
+    t.smoothing = 0;  // follows at once
+    t.advance(1.0 / 60);
+    EXPECT_EQ(t.get_tilt(), t.target());
+    t.smoothing = -5;
+    t.advance(1.0 / 60);
+    EXPECT_LE(t.get_tilt().length(), 1);
+}
+
+TEST_F(TiltTest, ReadsTheSensorOrTheKeyboardOrNothing) {
+    SceneTree tree;
+    auto* c = tree.root()->make_child<KWTiltComponent>();
+    EXPECT_FALSE(c->has_sensor_reading());
+    c->keyboard_fallback = false;
+    EXPECT_EQ(c->read_device_plane(), Vec2());
+    c->keyboard_fallback = true;
+    TiltSensor::instance().set_arrow_held(TiltSensor::Arrow::Right, true);
+    EXPECT_EQ(c->read_device_plane(), Vec2(TiltSensor::KEYBOARD_TILT, 0));
+    for (int i = 0; i < 60; ++i) tree.frame(1.0 / 60);
+    EXPECT_GT(c->get_tilt().x, 0.9);
+    // A sensor that answers takes over from the keys.
+    TiltSensor::instance().report_reading({0, 0.5});
+    EXPECT_TRUE(c->has_sensor_reading());
+    for (int i = 0; i < 60; ++i) tree.frame(1.0 / 60);
+    EXPECT_NEAR(c->get_tilt().x, 0, 1e-3);
+    EXPECT_GT(c->get_tilt().y, 0.9);
+}
+
+}  // namespace
