@@ -77,6 +77,7 @@ protected:
     bool _gui_input(const InputEvent& event) override;
     void _pointer_cancelled() override;
     void _visibility_changed() override;
+    void _hover_changed() override { state_changed(); }
     // Draws what sits inside the style's content rect (a check's switch draws more).
     virtual void draw_content(Canvas& canvas, const Rect2& content);
     virtual Vec2 extra_content_size() const { return {}; }

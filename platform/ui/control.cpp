@@ -352,6 +352,7 @@ bool Control::is_hovered() const { return _hovered; }
 void Control::_set_hovered(bool hovered) {
     if (_hovered == hovered) return;
     _hovered = hovered;
+    _hover_changed();
     if (hovered) mouse_entered.emit();
     else mouse_exited.emit();
 }

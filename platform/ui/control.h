@@ -226,6 +226,8 @@ protected:
     virtual void _visibility_changed() {}
     // The pointer capture ended without a release (the control was hidden or stopped).
     virtual void _pointer_cancelled() {}
+    // The pointer came over the control or left it.
+    virtual void _hover_changed() {}
     // Whether the control processes input/tweens under the stop changed (paused_changed).
     void _enter_tree() override;
     void _exit_tree() override;

@@ -176,4 +176,21 @@ TEST(Layout, LayersFollowRectModulateAndTransformWithoutRedrawing) {
     f.frame();
     EXPECT_TRUE(f.ui.paint_order().empty()) << "a hidden subtree hands no layers over";
 }
+
+TEST(Layout, AScrollAreaClipsTheLayersOfItsContent) {
+    UiFixture f;
+    auto* scroll = f.scene->make_child<ScrollContainer>("Scroll");
+    scroll->set_rect({100, 300, 800, 600});
+    auto* list = scroll->make_child<VBoxContainer>("List");
+    auto* row = list->make_child<ColorRect>("Row");
+    row->set_custom_minimum_size({0, 2000});
+    f.frame();
+    ASSERT_TRUE(row->layer());
+    EXPECT_TRUE(row->layer()->has_clip());
+    EXPECT_EQ(row->layer()->clip(), Rect2(100, 300, 800, 600));
+    scroll->set_scroll(500);
+    f.frame();
+    EXPECT_EQ(row->layer()->rect().position, Vec2(100, -200)) << "scrolling moves the layer, drawing nothing";
+    EXPECT_EQ(row->layer()->clip(), Rect2(100, 300, 800, 600));
+}
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/render/layer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_rect.h"
 #include "platform/ui/line_edit.h"
@@ -287,5 +288,24 @@ TEST(UiInput, TheTooltipShowsAfterAHoverAndGoesOnAPress) {
     EXPECT_FALSE(tip->is_visible());
     f.frame({UiFixture::release({150, 150}), UiFixture::move({900, 900})});
     EXPECT_FALSE(b->is_hovered());
+}
+}  // namespace
+
+namespace {
+TEST(UiInput, AButtonShowsItsHoverAndLosesIt) {
+    UiFixture f;
+    auto* b = f.scene->make_child<Button>("B", "B");
+    b->set_rect({100, 100, 200, 100});
+    const Viewport window = Viewport::fit({540, 960});
+    f.frame();
+    b->layer()->rasterise(window);
+    EXPECT_EQ(b->draw_state(), ButtonState::Normal);
+    f.frame({UiFixture::move({150, 150})});
+    EXPECT_EQ(b->draw_state(), ButtonState::Hover);
+    EXPECT_TRUE(b->layer()->needs_redraw());
+    b->layer()->rasterise(window);
+    f.frame({UiFixture::move({900, 900})});
+    EXPECT_EQ(b->draw_state(), ButtonState::Normal);
+    EXPECT_TRUE(b->layer()->needs_redraw()) << "leaving draws it again";
 }
 }  // namespace
