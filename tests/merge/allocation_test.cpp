@@ -8,6 +8,7 @@
 #include "game/scripts/energy_pool.h"
 #include "game/scripts/merge_board.h"
 #include "game/scripts/order_book.h"
+#include "tests/merge/game_fixture.h"
 #include "tests/merge/merge_fixtures.h"
 
 namespace {
@@ -89,4 +90,22 @@ TEST(Allocation, BoardViewQueriesAllocateNothing) {
               0);
     EXPECT_GT(sink, 0);
     EXPECT_GT(share, 0);
+}
+
+TEST(Allocation, ModelEnergyRefreshAllocatesNothingWhileNothingChanges) {
+    GameFixture fixture;
+    auto game = fixture.game();
+    game->start_new();
+    SignalLog log(*game);
+    game->energy.spend(10, game->now());
+    game->refresh_energy();  // announces the change made behind the model's back
+    log.take();
+    EXPECT_EQ(allocations_in([&] {
+                  for (int i = 0; i < 600; ++i) {
+                      fixture.clock->advance(1.0 / 60);
+                      game->refresh_energy();
+                  }
+              }),
+              0);
+    EXPECT_TRUE(log.take().empty());
 }

@@ -19,11 +19,13 @@ public:
         std::ofstream(file) << json;
     }
 
-    // A chain of six rungs worth 1, 2, 3, 4, 5, 6, with the default generator unless told.
+    // A chain of six rungs worth 1, 2, 3, 4, 5, 6 with pictures "art/<id>/<rung>.png", and the default
+    // generator unless told.
     void chain(const std::string& id, bool generator = true) const {
         std::string rungs;
         for (int r = 0; r < 6; ++r)
-            rungs += (r ? "," : "") + std::string(R"({"name_key": "R", "value": )") + std::to_string(r + 1) + "}";
+            rungs += (r ? "," : "") + std::string(R"({"name_key": "R", "texture": "art/)") + id + "/" +
+                     std::to_string(r) + R"(.png", "value": )" + std::to_string(r + 1) + "}";
         write("game/resources/chains/" + id, R"({"type": "merge_chain", "id": ")" + id + R"(", "rungs": [)" + rungs +
                                                  "]" + (generator ? R"(, "generator": {})" : "") + "}");
     }
