@@ -49,7 +49,7 @@ Geometry geometry_of(const Shape2D& shape, const Transform2D& to_body) {
             r *= std::max(std::abs(s.x), std::abs(s.y));
             if (std::isfinite(r) && r >= 0.5) {
                 g.circle = true;
-                g.centre = to_body.origin;
+                g.centre = to_body.origin();
                 g.radius = r;
             }
             break;
@@ -102,8 +102,8 @@ void CollisionObject2D::_create_body() {
     const Transform2D& t = global_transform();
     b2BodyDef def;
     def.type = body_type(_mode());
-    def.position = to_b2(t.origin);
-    def.angle = static_cast<float>(t.rotation());
+    def.position = to_b2(t.origin());
+    def.angle = static_cast<float>(t.rotation_angle());
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     _body = _world->_b2()->CreateBody(&def);
     _built_scale = t.scale();
@@ -152,7 +152,7 @@ void CollisionObject2D::_build_fixtures(CollisionShape2D* shape) {
     if (!_body) return;
     if (!shape->is_disabled() && shape->shape()) {
         // The body's own scale is baked into its fixtures: Box2D bodies have none.
-        Transform2D to_body = Transform2D::make({}, 0, _built_scale) * shape->transform();
+        Transform2D to_body = Transform2D::scaling(_built_scale) * shape->transform();
         Geometry g = geometry_of(*shape->shape(), to_body);
         PhysicsMaterial m = _material();
         b2FixtureDef def;
@@ -205,7 +205,7 @@ void CollisionObject2D::_apply_mode() {
 void CollisionObject2D::_global_transform_changed() {
     if (!_body || _syncing) return;
     const Transform2D& t = global_transform();
-    _body->SetTransform(to_b2(t.origin), static_cast<float>(t.rotation()));
+    _body->SetTransform(to_b2(t.origin()), static_cast<float>(t.rotation_angle()));
     _body->SetAwake(true);
     Vec2 s = t.scale();
     if (std::abs(s.x - _built_scale.x) > 1e-9 || std::abs(s.y - _built_scale.y) > 1e-9) {
@@ -217,7 +217,6 @@ void CollisionObject2D::_global_transform_changed() {
 void CollisionObject2D::_sync_from_physics() {
     if (!_body) return;
     _syncing = true;
-    set_global_position(from_b2(_body->GetPosition()));
-    set_global_rotation(_body->GetAngle());
+    _set_global_pose(from_b2(_body->GetPosition()), _body->GetAngle());
     _syncing = false;
 }

@@ -24,8 +24,8 @@ void Node2D::set_scale(Vec2 scale) {
 }
 
 void Node2D::set_transform(const Transform2D& t) {
-    _position = t.origin;
-    _rotation = t.rotation();
+    _position = t.origin();
+    _rotation = t.rotation_angle();
     _scale = t.scale();
     _invalidate_global();
 }
@@ -57,6 +57,16 @@ void Node2D::set_global_position(Vec2 position) {
 void Node2D::set_global_rotation(double radians) {
     Node2D* p = parent_2d();
     set_rotation(p ? radians - p->global_rotation() : radians);
+}
+
+void Node2D::_set_global_pose(Vec2 position, double rotation) {
+    Node2D* p = parent_2d();
+    Vec2 local = p ? p->global_transform().inverse().xform(position) : position;
+    double turn = p ? rotation - p->global_rotation() : rotation;
+    if (local == _position && turn == _rotation) return;
+    _position = local;
+    _rotation = turn;
+    _invalidate_global();
 }
 
 void Node2D::set_global_transform(const Transform2D& t) { set_transform(_parent_global().inverse() * t); }

@@ -4,7 +4,7 @@
 // through unchanged. The global transform is cached and recomputed only after a change above.
 #include <string>
 
-#include "platform/physics/transform_2d.h"
+#include "platform/ui/transform2d.h"
 #include "platform/scene/node.h"
 
 class Node2D : public Node {
@@ -21,12 +21,15 @@ public:
     void set_scale(Vec2 scale);
     void translate(Vec2 offset) { set_position(_position + offset); }
 
-    Transform2D transform() const { return Transform2D::make(_position, _rotation, _scale); }
+    // Scale first, then rotation, then translation.
+    Transform2D transform() const {
+        return Transform2D::translation(_position) * Transform2D::rotation(_rotation) * Transform2D::scaling(_scale);
+    }
     void set_transform(const Transform2D& t);
 
     const Transform2D& global_transform() const;
-    Vec2 global_position() const { return global_transform().origin; }
-    double global_rotation() const { return global_transform().rotation(); }
+    Vec2 global_position() const { return global_transform().origin(); }
+    double global_rotation() const { return global_transform().rotation_angle(); }
     void set_global_position(Vec2 position);
     void set_global_rotation(double radians);
     void set_global_transform(const Transform2D& t);
@@ -40,6 +43,8 @@ public:
 protected:
     // The global transform of this node changed (its own setters, or an ancestor's).
     virtual void _global_transform_changed() {}
+    // Moves and turns the node to a global place in one change.
+    void _set_global_pose(Vec2 position, double rotation);
     void _enter_tree() override;
 
 private:

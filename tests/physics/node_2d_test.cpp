@@ -15,17 +15,20 @@ void expect_near(Vec2 a, Vec2 b, double tol = 1e-9) {
     EXPECT_NEAR(a.y, b.y, tol);
 }
 
-TEST(Transform2D, ComposesAndInverts) {
-    Transform2D t = Transform2D::make({10, 20}, PI / 2, {2, 3});
+TEST(Node2D, LocalTransformScalesThenTurnsThenMoves) {
+    Node2D n;
+    n.set_position({10, 20});
+    n.set_rotation(PI / 2);
+    n.set_scale({2, 3});
+    Transform2D t = n.transform();
     // A quarter turn is clockwise on screen: +x goes to +y.
     expect_near(t.xform({1, 0}), {10, 22});
     expect_near(t.xform({0, 1}), {7, 20});
-    expect_near(t.inverse().xform(t.xform({4, -5})), {4, -5});
-    EXPECT_NEAR(t.rotation(), PI / 2, 1e-12);
-    expect_near(t.scale(), {2, 3});
-    // A transform scaled to nothing has no inverse; the identity stands in.
-    EXPECT_FALSE(Transform2D::make({1, 1}, 0, {0, 1}).is_invertible());
-    EXPECT_EQ(Transform2D::make({1, 1}, 0, {0, 1}).inverse(), Transform2D{});
+    Node2D back;
+    back.set_transform(t);
+    expect_near(back.position(), {10, 20});
+    EXPECT_NEAR(back.rotation(), PI / 2, 1e-12);
+    expect_near(back.scale(), {2, 3});
 }
 
 TEST(Node2D, GlobalTransformFollowsAncestorsThroughPlainNodes) {

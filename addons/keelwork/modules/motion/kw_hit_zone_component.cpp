@@ -64,7 +64,7 @@ std::shared_ptr<Shape2D> KWHitZoneComponent::get_collision_shape() const { retur
 bool KWHitZoneComponent::contains_global_point(Vec2 point) const {
     if (!_usable()) return false;
     const Transform2D& t = global_transform();
-    if (!t.is_invertible()) return false;
+    if (!(std::abs(t.determinant()) > 1e-12)) return false;
     Vec2 p = t.inverse().xform(point);
     Vec2 half = _config->normalized_size() * 0.5;
     switch (_config->shape_kind) {
