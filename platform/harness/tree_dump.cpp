@@ -21,6 +21,8 @@ Value TreeDump::describe(const Node& node, const Node& scene) {
         e["visible"] = c->is_visible_in_tree();
         e["enabled"] = c->is_enabled() && c->can_process();
         if (c->has_shown_text()) e["text"] = c->shown_text();
+        if (!c->tooltip_text().empty()) e["tooltip"] = c->tooltip_text();
+        if (!c->accessible_name().empty()) e["accessible_name"] = c->accessible_name();
         c->describe(e);
     }
     return e;
