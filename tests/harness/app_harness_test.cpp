@@ -208,8 +208,10 @@ TEST(AppHarness, AGalleryScriptTapsByPathDragsTheSliderAndTypes) {
     EXPECT_EQ((*edit)["visible"], true);
     EXPECT_EQ((*edit)["enabled"], true);
     EXPECT_EQ((*edit)["rect"].size(), 4u);
+    bool named = false;
     for (const auto& n : dump["nodes"])
-        if (n["path"] == "Scroll/Margin/Content/Tooltip") EXPECT_EQ(n["accessible_name"], "Tooltip demo");
+        if (n["path"] == "Scroll/Margin/Content/Tooltip") named = n.value("accessible_name", "") == "Tooltip demo";
+    EXPECT_TRUE(named);
     EXPECT_EQ(dump["nodes"][0]["path"], ".");
     EXPECT_EQ(dump["nodes"][0]["kind"], "Control");
 }
