@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -118,6 +119,134 @@ private:
 TintCache& tint_cache() {
     static TintCache cache;
     return cache;
+}
+
+// Pictures scaled once to the pixel size they are shown at and then copied 1:1: a filtered
+// downscale costs about a millisecond per tile-sized picture, a copy a few microseconds.
+class ScaledCache {
+public:
+    static constexpr size_t BUDGET_BYTES = 64u << 20;
+
+    cairo_surface_t* get(cairo_surface_t* source, uint64_t serial, uint64_t revision, uint32_t tint,
+                         const Rect2& src, bool whole, int w, int h) {
+        ++_clock;
+        for (auto& e : _entries)
+            if (e.serial == serial && e.revision == revision && e.tint == tint && e.src == src && e.w == w && e.h == h) {
+                e.used = _clock;
+                return e.surface;
+            }
+        cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(out);
+            return nullptr;
+        }
+        cairo_surface_t* part = whole ? source
+                                      : cairo_surface_create_for_rectangle(source, src.position.x, src.position.y,
+                                                                           src.size.x, src.size.y);
+        cairo_t* cr = cairo_create(out);
+        cairo_scale(cr, w / src.size.x, h / src.size.y);
+        cairo_set_source_surface(cr, part, 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        if (!whole) cairo_surface_destroy(part);
+        cairo_surface_flush(out);
+        size_t bytes = static_cast<size_t>(w) * h * 4;
+        while (!_entries.empty() && _bytes + bytes > BUDGET_BYTES) {
+            auto oldest = std::min_element(_entries.begin(), _entries.end(),
+                                           [](const auto& a, const auto& b) { return a.used < b.used; });
+            _bytes -= oldest->bytes;
+            cairo_surface_destroy(oldest->surface);
+            _entries.erase(oldest);
+        }
+        _entries.push_back({serial, revision, tint, src, w, h, out, bytes, _clock});
+        _bytes += bytes;
+        return out;
+    }
+    ~ScaledCache() {
+        for (auto& e : _entries) cairo_surface_destroy(e.surface);
+    }
+
+private:
+    struct Entry {
+        uint64_t serial, revision;
+        uint32_t tint;
+        Rect2 src;
+        int w, h;
+        cairo_surface_t* surface;
+        size_t bytes;
+        uint64_t used;
+    };
+    std::vector<Entry> _entries;
+    size_t _bytes = 0;
+    uint64_t _clock = 0;
+};
+
+ScaledCache& scaled_cache() {
+    static ScaledCache cache;
+    return cache;
+}
+
+// Drawings cached as pictures at their pixel size (draw_cached and box shadows).
+class SpriteCache {
+public:
+    static constexpr size_t BUDGET_BYTES = 32u << 20;
+
+    cairo_surface_t* find(uint64_t key, int w, int h) {
+        ++_clock;
+        for (auto& e : _entries)
+            if (e.key == key && e.w == w && e.h == h) {
+                e.used = _clock;
+                return e.surface;
+            }
+        return nullptr;
+    }
+    void add(uint64_t key, int w, int h, cairo_surface_t* surface) {
+        size_t bytes = static_cast<size_t>(w) * h * 4;
+        while (!_entries.empty() && _bytes + bytes > BUDGET_BYTES) {
+            auto oldest = std::min_element(_entries.begin(), _entries.end(),
+                                           [](const auto& a, const auto& b) { return a.used < b.used; });
+            _bytes -= oldest->bytes;
+            cairo_surface_destroy(oldest->surface);
+            _entries.erase(oldest);
+        }
+        _entries.push_back({key, w, h, surface, bytes, ++_clock});
+        _bytes += bytes;
+    }
+    ~SpriteCache() {
+        for (auto& e : _entries) cairo_surface_destroy(e.surface);
+    }
+
+private:
+    struct Entry {
+        uint64_t key;
+        int w, h;
+        cairo_surface_t* surface;
+        size_t bytes;
+        uint64_t used;
+    };
+    std::vector<Entry> _entries;
+    size_t _bytes = 0;
+    uint64_t _clock = 0;
+};
+
+SpriteCache& sprite_cache() {
+    static SpriteCache cache;
+    return cache;
+}
+
+uint64_t mix(uint64_t h, double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    h ^= bits + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+uint32_t tint_key(const Color& c) {
+    auto q = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    return (q(c.r) << 16) | (q(c.g) << 8) | q(c.b);
 }
 }  // namespace
 
@@ -358,20 +487,30 @@ void Canvas::draw_box(const Rect2& rect, const BoxStyle& style) {
     if (!usable(rect)) return;
     const CornerRadii& c = style.corners;
     if (style.shadow_size > 0 && std::isfinite(style.shadow_size) && style.shadow_color.a > 0 && finite(style.shadow_offset)) {
-        // Stacked shells that fade outward: the box itself gets the full shadow alpha.
-        int steps = std::clamp(static_cast<int>(std::lround(style.shadow_size * device_scale())), 1, 16);
-        double a = std::clamp(style.shadow_color.a, 0.0, 1.0);
-        double each = 1.0 - std::pow(1.0 - a, 1.0 / steps);
-        Color sc = style.shadow_color.with_alpha(each);
-        for (int k = steps; k >= 1; --k) {
-            double grow = style.shadow_size * k / steps;
-            Rect2 r = rect.grow(grow);
-            r.position += style.shadow_offset;
-            CornerRadii rc(c.top_left + grow, c.top_right + grow, c.bottom_right + grow, c.bottom_left + grow);
-            cairo_new_path(_cr);
-            rounded_path(_cr, r, rc);
-            fill_current(sc, FillRule::Winding);
-        }
+        // Stacked shells that fade outward (the box itself gets the full shadow alpha), drawn
+        // once per size and look: a board of tiles shares one picture.
+        Rect2 area = rect.grow(style.shadow_size);
+        area.position += style.shadow_offset;
+        uint64_t key = 0x5AD0'0000'0000'0000ull;
+        for (double v : {rect.size.x, rect.size.y, c.top_left, c.top_right, c.bottom_right, c.bottom_left,
+                         style.shadow_size, style.shadow_color.r, style.shadow_color.g, style.shadow_color.b,
+                         style.shadow_color.a})
+            key = mix(key, v);
+        Vec2 origin = area.position;
+        draw_cached(key, area, [&](Canvas& sc) {
+            int steps = std::clamp(static_cast<int>(std::lround(style.shadow_size * sc.device_scale())), 1, 16);
+            double a = std::clamp(style.shadow_color.a, 0.0, 1.0);
+            double each = 1.0 - std::pow(1.0 - a, 1.0 / steps);
+            Color shade = style.shadow_color.with_alpha(each);
+            for (int k = steps; k >= 1; --k) {
+                double grow = style.shadow_size * k / steps;
+                Rect2 r(origin + Vec2(style.shadow_size - grow, style.shadow_size - grow), rect.size + Vec2(2 * grow, 2 * grow));
+                CornerRadii rc(c.top_left + grow, c.top_right + grow, c.bottom_right + grow, c.bottom_left + grow);
+                cairo_new_path(sc._cr);
+                rounded_path(sc._cr, r, rc);
+                sc.fill_current(shade, FillRule::Winding);
+            }
+        });
     }
     if (!style.fill.is_invisible()) fill_rounded_rect(rect, c, style.fill);
     const BorderWidths& b = style.border;
@@ -425,6 +564,19 @@ void Canvas::fill_circle(Vec2 center, double radius, const Paint& paint) {
 void Canvas::stroke_circle(Vec2 center, double radius, const Paint& paint, const Stroke& stroke) {
     if (!finite(center) || !(radius > 0) || !std::isfinite(radius)) return;
     cairo_new_path(_cr);
+    if (stroke.dashes.empty() && std::isfinite(stroke.width) && stroke.width > 0) {
+        // A solid ring is an annulus: filling it costs a fraction of stroking the circle.
+        double outer = radius + stroke.width / 2, inner = radius - stroke.width / 2;
+        cairo_arc(_cr, center.x, center.y, outer, 0, TAU);
+        cairo_close_path(_cr);
+        if (inner > 0) {
+            cairo_new_sub_path(_cr);
+            cairo_arc_negative(_cr, center.x, center.y, inner, TAU, 0);
+            cairo_close_path(_cr);
+        }
+        fill_current(paint, FillRule::Winding);
+        return;
+    }
     cairo_arc(_cr, center.x, center.y, radius, 0, TAU);
     cairo_close_path(_cr);
     stroke_current(paint, stroke);
@@ -552,13 +704,51 @@ void Canvas::draw_image_part(const Image& image, const Rect2& dest, const Rect2*
     double alpha = std::min(1.0, modulate.a);
     bool white = modulate.r >= 0.999 && modulate.g >= 0.999 && modulate.b >= 0.999;
     bool black = modulate.r <= 0.001 && modulate.g <= 0.001 && modulate.b <= 0.001;
+    uint32_t tint = white || black ? 0xFFFFFFu : tint_key(modulate);
     cairo_surface_t* surf = image.surface();
-    if (!white && !black) {
+    if (tint != 0xFFFFFFu) {
         surf = tint_cache().get(image, modulate);
         if (!surf) return;
     }
-    cairo_surface_t* part = surf;
     bool whole = src == full;
+
+    cairo_matrix_t m;
+    cairo_get_matrix(_cr, &m);
+    if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0) {
+        // Unturned: a copy of the picture at its shown pixel size, on whole pixels.
+        double x0 = std::round(m.xx * dest.left() + m.x0), x1 = std::round(m.xx * dest.right() + m.x0);
+        double y0 = std::round(m.yy * dest.top() + m.y0), y1 = std::round(m.yy * dest.bottom() + m.y0);
+        int w = static_cast<int>(x1 - x0), h = static_cast<int>(y1 - y0);
+        if (w <= 0 || h <= 0 || w > Image::MAX_SIDE || h > Image::MAX_SIDE) return;
+        cairo_surface_t* shown = nullptr;
+        bool own = false;
+        if (w == src.size.x && h == src.size.y && src.position.x == std::floor(src.position.x) &&
+            src.position.y == std::floor(src.position.y)) {
+            shown = whole ? surf
+                          : cairo_surface_create_for_rectangle(surf, src.position.x, src.position.y, src.size.x, src.size.y);
+            own = !whole;
+        } else {
+            shown = scaled_cache().get(surf, image.serial(), image.revision(), tint, src, whole, w, h);
+        }
+        if (!shown) return;
+        cairo_save(_cr);
+        cairo_identity_matrix(_cr);
+        cairo_new_path(_cr);
+        cairo_rectangle(_cr, x0, y0, w, h);
+        cairo_clip(_cr);
+        if (black) {
+            cairo_set_source_rgba(_cr, 0, 0, 0, alpha);
+            cairo_mask_surface(_cr, shown, x0, y0);
+        } else {
+            cairo_set_source_surface(_cr, shown, x0, y0);
+            cairo_paint_with_alpha(_cr, alpha);
+        }
+        cairo_restore(_cr);
+        if (own) cairo_surface_destroy(shown);
+        return;
+    }
+
+    cairo_surface_t* part = surf;
     if (!whole) part = cairo_surface_create_for_rectangle(surf, src.position.x, src.position.y, src.size.x, src.size.y);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
     if (!whole) cairo_surface_destroy(part);
@@ -607,4 +797,48 @@ Vec2 Canvas::draw_text(std::string_view text, const TextStyle& style, Vec2 at, c
     if (!layout) return {};
     draw_text(*layout, at, paint);
     return layout->size();
+}
+
+void Canvas::draw_cached_impl(uint64_t key, const Rect2& rect, void* fn, void (*call)(void*, Canvas&)) {
+    if (!usable(rect)) return;
+    cairo_matrix_t m;
+    cairo_get_matrix(_cr, &m);
+    if (!(m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0)) {
+        save();
+        clip_rect(rect);
+        call(fn, *this);
+        restore();
+        return;
+    }
+    // The size follows the scale alone, so a moved drawing still finds its picture.
+    int w = std::max(1, static_cast<int>(std::lround(rect.size.x * m.xx)));
+    int h = std::max(1, static_cast<int>(std::lround(rect.size.y * m.yy)));
+    if (w > Image::MAX_SIDE || h > Image::MAX_SIDE) return;
+    double x0 = std::round(m.xx * rect.left() + m.x0), y0 = std::round(m.yy * rect.top() + m.y0);
+    cairo_surface_t* sprite = sprite_cache().find(key, w, h);
+    if (!sprite) {
+        sprite = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        if (cairo_surface_status(sprite) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(sprite);
+            return;
+        }
+        cairo_t* cr = cairo_create(sprite);
+        cairo_scale(cr, w / rect.size.x, h / rect.size.y);
+        cairo_translate(cr, -rect.position.x, -rect.position.y);
+        {
+            Canvas inner(cr, _pixel_scale);
+            call(fn, inner);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(sprite);
+        sprite_cache().add(key, w, h, sprite);
+    }
+    cairo_save(_cr);
+    cairo_identity_matrix(_cr);
+    cairo_new_path(_cr);
+    cairo_rectangle(_cr, x0, y0, w, h);
+    cairo_clip(_cr);
+    cairo_set_source_surface(_cr, sprite, x0, y0);
+    cairo_paint(_cr);
+    cairo_restore(_cr);
 }

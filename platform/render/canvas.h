@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/geometry.h"
 #include "platform/core/picture.h"
@@ -115,6 +116,15 @@ public:
     // Lays out (through the cache) and draws; answers the layout's logical size.
     Vec2 draw_text(std::string_view text, const TextStyle& style, Vec2 at, const Paint& paint, double width = -1);
 
+    // Draws what `draw` draws inside `rect` (current coordinates) through a picture cached per
+    // `key` and pixel size, copied on whole pixels: a tile body drawn once serves every frame and
+    // every tile of its kind. `draw` sees `rect` in the same coordinates; nothing outside it shows.
+    // Two different drawings must not share a key. Under a turned transform it draws directly.
+    template <class F>
+    void draw_cached(uint64_t key, const Rect2& rect, F&& draw) {
+        draw_cached_impl(key, rect, &draw, [](void* f, Canvas& c) { (*static_cast<std::remove_reference_t<F>*>(f))(c); });
+    }
+
     cairo_t* cairo() const { return _cr; }
 
     // Restores what it saved when it goes out of scope.
@@ -143,6 +153,7 @@ private:
     void fill_current(const Paint& paint, FillRule rule);
     void stroke_current(const Paint& paint, const Stroke& stroke);
     void draw_image_part(const Image& image, const Rect2& dest, const Rect2* source, const Color& modulate);
+    void draw_cached_impl(uint64_t key, const Rect2& rect, void* fn, void (*call)(void*, Canvas&));
 
     cairo_t* _cr = nullptr;
     bool _owns = false;

@@ -282,7 +282,26 @@ void Compositor::draw_all() {
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, byte_of(_background.r), byte_of(_background.g), byte_of(_background.b), 255);
-    SDL_RenderClear(_renderer);
+    // An opaque layer over the whole layout (the usual backdrop) leaves only the bars to clear.
+    const Placed* base = _previous.empty() ? nullptr : &_previous.front();
+    Rect2 lr = _last_viewport.layout_rect();
+    SDL_Rect layout{static_cast<int>(std::lround(lr.left())), static_cast<int>(std::lround(lr.top())),
+                    static_cast<int>(std::lround(lr.size.x)), static_cast<int>(std::lround(lr.size.y))};
+    bool covered = base && base->texture && !base->blend && !base->transformed && base->clip.x == layout.x &&
+                   base->clip.y == layout.y && base->clip.w == layout.w && base->clip.h == layout.h &&
+                   base->dst.x <= layout.x && base->dst.y <= layout.y && base->dst.x + base->dst.w >= layout.x + layout.w &&
+                   base->dst.y + base->dst.h >= layout.y + layout.h;
+    if (covered) {
+        Vec2i out = _last_viewport.output_size;
+        SDL_Rect bars[4] = {{0, 0, out.x, layout.y},
+                            {0, layout.y + layout.h, out.x, out.y - layout.y - layout.h},
+                            {0, layout.y, layout.x, layout.h},
+                            {layout.x + layout.w, layout.y, out.x - layout.x - layout.w, layout.h}};
+        for (const auto& b : bars)
+            if (b.w > 0 && b.h > 0) SDL_RenderFillRect(_renderer, &b);
+    } else {
+        SDL_RenderClear(_renderer);
+    }
     for (const Placed& p : _previous) {
         if (!p.texture) continue;
         SDL_SetTextureBlendMode(p.texture, p.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);

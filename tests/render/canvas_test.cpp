@@ -233,3 +233,43 @@ TEST(CanvasTest, DirtyRectanglesTellWhatNeedsDrawing) {
     c.translate({200, 200});
     EXPECT_TRUE(c.needs_redraw({100, 100, 10, 10}));
 }
+
+TEST(CanvasTest, CachedDrawingsAreDrawnOncePerKeyAndSize) {
+    int calls = 0;
+    auto draw = [&calls](Canvas& c) {
+        ++calls;
+        c.fill_circle({30, 30}, 20, Color(1, 0, 0));
+    };
+    auto img = blank(300, 100);
+    auto direct = blank(300, 100);
+    {
+        Canvas c(*img);
+        Canvas d(*direct);
+        const uint64_t key = 0xC0FFEE;
+        for (int i = 0; i < 3; ++i) {
+            c.save();
+            c.translate({i * 80.0, 10});
+            c.draw_cached(key, {5, 5, 50, 50}, draw);
+            c.restore();
+            d.save();
+            d.translate({i * 80.0, 10});
+            d.fill_circle({30, 30}, 20, Color(1, 0, 0));
+            d.restore();
+        }
+        EXPECT_EQ(calls, 1);
+        c.save();
+        c.scale(2);
+        c.draw_cached(key, {5, 5, 50, 50}, draw);  // another pixel size: drawn again
+        c.restore();
+        EXPECT_EQ(calls, 2);
+        c.save();
+        c.rotate(0.3);
+        c.draw_cached(key, {5, 5, 50, 50}, draw);  // turned: drawn directly each time
+        c.draw_cached(key, {5, 5, 50, 50}, draw);
+        c.restore();
+        EXPECT_EQ(calls, 4);
+    }
+    // On whole-pixel positions the cached copies are the drawing itself.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(img->pixel(30 + i * 80, 40), direct->pixel(30 + i * 80, 40));
+    EXPECT_EQ(img->pixel(12 + 80, 40), direct->pixel(12 + 80, 40));
+}
