@@ -121,90 +121,30 @@ TintCache& tint_cache() {
     return cache;
 }
 
-// Pictures scaled once to the pixel size they are shown at and then copied 1:1: a filtered
-// downscale costs about a millisecond per tile-sized picture, a copy a few microseconds.
-class ScaledCache {
+// Drawings kept as pictures of their exact pixel size and sub-pixel position, so a copy gives
+// the same pixels as drawing again: filtered picture downscales, box shadows, draw_cached.
+struct SpriteKey {
+    uint64_t key;
+    int32_t phase_x, phase_y;  // 1/256 px
+    int32_t size_x, size_y;    // 1/256 px
+    bool operator==(const SpriteKey&) const = default;
+};
+
+class SpriteCache {
 public:
     static constexpr size_t BUDGET_BYTES = 64u << 20;
 
-    cairo_surface_t* get(cairo_surface_t* source, uint64_t serial, uint64_t revision, uint32_t tint,
-                         const Rect2& src, bool whole, int w, int h) {
+    cairo_surface_t* find(const SpriteKey& key) {
         ++_clock;
         for (auto& e : _entries)
-            if (e.serial == serial && e.revision == revision && e.tint == tint && e.src == src && e.w == w && e.h == h) {
-                e.used = _clock;
-                return e.surface;
-            }
-        cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(out);
-            return nullptr;
-        }
-        cairo_surface_t* part = whole ? source
-                                      : cairo_surface_create_for_rectangle(source, src.position.x, src.position.y,
-                                                                           src.size.x, src.size.y);
-        cairo_t* cr = cairo_create(out);
-        cairo_scale(cr, w / src.size.x, h / src.size.y);
-        cairo_set_source_surface(cr, part, 0, 0);
-        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        if (!whole) cairo_surface_destroy(part);
-        cairo_surface_flush(out);
-        size_t bytes = static_cast<size_t>(w) * h * 4;
-        while (!_entries.empty() && _bytes + bytes > BUDGET_BYTES) {
-            auto oldest = std::min_element(_entries.begin(), _entries.end(),
-                                           [](const auto& a, const auto& b) { return a.used < b.used; });
-            _bytes -= oldest->bytes;
-            cairo_surface_destroy(oldest->surface);
-            _entries.erase(oldest);
-        }
-        _entries.push_back({serial, revision, tint, src, w, h, out, bytes, _clock});
-        _bytes += bytes;
-        return out;
-    }
-    ~ScaledCache() {
-        for (auto& e : _entries) cairo_surface_destroy(e.surface);
-    }
-
-private:
-    struct Entry {
-        uint64_t serial, revision;
-        uint32_t tint;
-        Rect2 src;
-        int w, h;
-        cairo_surface_t* surface;
-        size_t bytes;
-        uint64_t used;
-    };
-    std::vector<Entry> _entries;
-    size_t _bytes = 0;
-    uint64_t _clock = 0;
-};
-
-ScaledCache& scaled_cache() {
-    static ScaledCache cache;
-    return cache;
-}
-
-// Drawings cached as pictures at their pixel size (draw_cached and box shadows).
-class SpriteCache {
-public:
-    static constexpr size_t BUDGET_BYTES = 32u << 20;
-
-    cairo_surface_t* find(uint64_t key, int w, int h) {
-        ++_clock;
-        for (auto& e : _entries)
-            if (e.key == key && e.w == w && e.h == h) {
+            if (e.key == key) {
                 e.used = _clock;
                 return e.surface;
             }
         return nullptr;
     }
-    void add(uint64_t key, int w, int h, cairo_surface_t* surface) {
-        size_t bytes = static_cast<size_t>(w) * h * 4;
+    void add(const SpriteKey& key, cairo_surface_t* surface) {
+        size_t bytes = static_cast<size_t>(cairo_image_surface_get_stride(surface)) * cairo_image_surface_get_height(surface);
         while (!_entries.empty() && _bytes + bytes > BUDGET_BYTES) {
             auto oldest = std::min_element(_entries.begin(), _entries.end(),
                                            [](const auto& a, const auto& b) { return a.used < b.used; });
@@ -212,7 +152,7 @@ public:
             cairo_surface_destroy(oldest->surface);
             _entries.erase(oldest);
         }
-        _entries.push_back({key, w, h, surface, bytes, ++_clock});
+        _entries.push_back({key, surface, bytes, ++_clock});
         _bytes += bytes;
     }
     ~SpriteCache() {
@@ -221,8 +161,7 @@ public:
 
 private:
     struct Entry {
-        uint64_t key;
-        int w, h;
+        SpriteKey key;
         cairo_surface_t* surface;
         size_t bytes;
         uint64_t used;
@@ -237,11 +176,79 @@ SpriteCache& sprite_cache() {
     return cache;
 }
 
+// Where a rectangle falls on the pixel grid under an unturned transform.
+struct Placement {
+    double x0 = 0, y0 = 0;          // the whole pixel the sprite starts on
+    double phase_x = 0, phase_y = 0;  // the rectangle's offset into that pixel
+    int w = 0, h = 0;               // sprite pixels
+    SpriteKey key{};
+};
+
+bool place_sprite(cairo_t* cr, const Rect2& rect, uint64_t key, Placement& out) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (!(m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0)) return false;
+    auto q = [](double v) { return static_cast<int32_t>(std::lround(v * 256)); };
+    double dx = m.xx * rect.left() + m.x0, dy = m.yy * rect.top() + m.y0;
+    out.x0 = std::floor(dx);
+    out.y0 = std::floor(dy);
+    out.phase_x = q(dx - out.x0) / 256.0;
+    out.phase_y = q(dy - out.y0) / 256.0;
+    double dw = rect.size.x * m.xx, dh = rect.size.y * m.yy;
+    out.w = static_cast<int>(std::ceil(out.phase_x + dw - 1e-6));
+    out.h = static_cast<int>(std::ceil(out.phase_y + dh - 1e-6));
+    if (out.w <= 0 || out.h <= 0 || out.w > Image::MAX_SIDE || out.h > Image::MAX_SIDE) return false;
+    out.key = {key, q(out.phase_x), q(out.phase_y), q(dw), q(dh)};
+    return true;
+}
+
+// A new sprite and a context that maps `rect` onto it as the canvas's transform would.
+cairo_t* begin_sprite(const Placement& p, const Rect2& rect, cairo_t* like, cairo_surface_t*& surface) {
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.w, p.h);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        surface = nullptr;
+        return nullptr;
+    }
+    cairo_matrix_t m;
+    cairo_get_matrix(like, &m);
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, p.phase_x, p.phase_y);
+    cairo_scale(cr, m.xx, m.yy);
+    cairo_translate(cr, -rect.position.x, -rect.position.y);
+    cairo_rectangle(cr, rect.position.x, rect.position.y, rect.size.x, rect.size.y);
+    cairo_clip(cr);
+    return cr;
+}
+
 uint64_t mix(uint64_t h, double v) {
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     h ^= bits + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     return h;
+}
+
+// The picture's `src` part stretched over `dest` in the context's user space, with hard edges.
+void paint_picture(cairo_t* cr, cairo_surface_t* surf, bool whole, const Rect2& src, const Rect2& dest, cairo_operator_t op) {
+    cairo_surface_t* part = whole ? surf
+                                  : cairo_surface_create_for_rectangle(surf, src.position.x, src.position.y, src.size.x,
+                                                                       src.size.y);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
+    if (!whole) cairo_surface_destroy(part);
+    // Pad, so a stretched picture keeps hard edges instead of fading into transparency.
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, dest.position.x, dest.position.y, dest.size.x, dest.size.y);
+    cairo_clip(cr);
+    cairo_translate(cr, dest.position.x, dest.position.y);
+    cairo_scale(cr, dest.size.x / src.size.x, dest.size.y / src.size.y);
+    cairo_set_source(cr, pattern);
+    cairo_set_operator(cr, op);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_pattern_destroy(pattern);
 }
 
 uint32_t tint_key(const Color& c) {
@@ -712,65 +719,52 @@ void Canvas::draw_image_part(const Image& image, const Rect2& dest, const Rect2*
     }
     bool whole = src == full;
 
-    cairo_matrix_t m;
-    cairo_get_matrix(_cr, &m);
-    if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0) {
-        // Unturned: a copy of the picture at its shown pixel size, on whole pixels.
-        double x0 = std::round(m.xx * dest.left() + m.x0), x1 = std::round(m.xx * dest.right() + m.x0);
-        double y0 = std::round(m.yy * dest.top() + m.y0), y1 = std::round(m.yy * dest.bottom() + m.y0);
-        int w = static_cast<int>(x1 - x0), h = static_cast<int>(y1 - y0);
-        if (w <= 0 || h <= 0 || w > Image::MAX_SIDE || h > Image::MAX_SIDE) return;
-        cairo_surface_t* shown = nullptr;
-        bool own = false;
-        if (w == src.size.x && h == src.size.y && src.position.x == std::floor(src.position.x) &&
-            src.position.y == std::floor(src.position.y)) {
-            shown = whole ? surf
-                          : cairo_surface_create_for_rectangle(surf, src.position.x, src.position.y, src.size.x, src.size.y);
-            own = !whole;
-        } else {
-            shown = scaled_cache().get(surf, image.serial(), image.revision(), tint, src, whole, w, h);
+    // Unturned, the filtered picture is kept at its shown size and copied: a filtered downscale
+    // costs about a millisecond per tile-sized picture, a copy a few microseconds.
+    Placement at;
+    uint64_t key = 0x91C7'0000'0000'0000ull ^ image.serial();
+    for (double v : {static_cast<double>(image.revision()), static_cast<double>(tint), src.position.x, src.position.y,
+                     src.size.x, src.size.y})
+        key = mix(key, v);
+    if (place_sprite(_cr, dest, key, at)) {
+        cairo_surface_t* shown = sprite_cache().find(at.key);
+        if (!shown) {
+            cairo_t* cr = begin_sprite(at, dest, _cr, shown);
+            if (!cr) return;
+            paint_picture(cr, surf, whole, src, dest, CAIRO_OPERATOR_SOURCE);
+            cairo_destroy(cr);
+            cairo_surface_flush(shown);
+            sprite_cache().add(at.key, shown);
         }
-        if (!shown) return;
         cairo_save(_cr);
         cairo_identity_matrix(_cr);
         cairo_new_path(_cr);
-        cairo_rectangle(_cr, x0, y0, w, h);
-        cairo_clip(_cr);
         if (black) {
             cairo_set_source_rgba(_cr, 0, 0, 0, alpha);
-            cairo_mask_surface(_cr, shown, x0, y0);
+            cairo_mask_surface(_cr, shown, at.x0, at.y0);
         } else {
-            cairo_set_source_surface(_cr, shown, x0, y0);
+            cairo_set_source_surface(_cr, shown, at.x0, at.y0);
             cairo_paint_with_alpha(_cr, alpha);
         }
         cairo_restore(_cr);
-        if (own) cairo_surface_destroy(shown);
         return;
     }
 
-    cairo_surface_t* part = surf;
-    if (!whole) part = cairo_surface_create_for_rectangle(surf, src.position.x, src.position.y, src.size.x, src.size.y);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
-    if (!whole) cairo_surface_destroy(part);
-    // Pad, so a stretched picture keeps hard edges instead of fading into transparency.
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-
     cairo_save(_cr);
-    cairo_new_path(_cr);
-    cairo_rectangle(_cr, dest.position.x, dest.position.y, dest.size.x, dest.size.y);
-    cairo_clip(_cr);
-    cairo_translate(_cr, dest.position.x, dest.position.y);
-    cairo_scale(_cr, dest.size.x / src.size.x, dest.size.y / src.size.y);
     if (black) {
+        cairo_push_group(_cr);
+        paint_picture(_cr, surf, whole, src, dest, CAIRO_OPERATOR_OVER);
+        cairo_pattern_t* group = cairo_pop_group(_cr);
         cairo_set_source_rgba(_cr, 0, 0, 0, alpha);
-        cairo_mask(_cr, pattern);
+        cairo_mask(_cr, group);
+        cairo_pattern_destroy(group);
     } else {
-        cairo_set_source(_cr, pattern);
+        cairo_push_group(_cr);
+        paint_picture(_cr, surf, whole, src, dest, CAIRO_OPERATOR_OVER);
+        cairo_pop_group_to_source(_cr);
         cairo_paint_with_alpha(_cr, alpha);
     }
     cairo_restore(_cr);
-    cairo_pattern_destroy(pattern);
 }
 
 void Canvas::draw_text(const TextLayout& layout, Vec2 at, const Paint& paint) {
@@ -801,44 +795,30 @@ Vec2 Canvas::draw_text(std::string_view text, const TextStyle& style, Vec2 at, c
 
 void Canvas::draw_cached_impl(uint64_t key, const Rect2& rect, void* fn, void (*call)(void*, Canvas&)) {
     if (!usable(rect)) return;
-    cairo_matrix_t m;
-    cairo_get_matrix(_cr, &m);
-    if (!(m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0)) {
+    Placement at;
+    if (!place_sprite(_cr, rect, key, at)) {
         save();
         clip_rect(rect);
         call(fn, *this);
         restore();
         return;
     }
-    // The size follows the scale alone, so a moved drawing still finds its picture.
-    int w = std::max(1, static_cast<int>(std::lround(rect.size.x * m.xx)));
-    int h = std::max(1, static_cast<int>(std::lround(rect.size.y * m.yy)));
-    if (w > Image::MAX_SIDE || h > Image::MAX_SIDE) return;
-    double x0 = std::round(m.xx * rect.left() + m.x0), y0 = std::round(m.yy * rect.top() + m.y0);
-    cairo_surface_t* sprite = sprite_cache().find(key, w, h);
+    cairo_surface_t* sprite = sprite_cache().find(at.key);
     if (!sprite) {
-        sprite = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        if (cairo_surface_status(sprite) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(sprite);
-            return;
-        }
-        cairo_t* cr = cairo_create(sprite);
-        cairo_scale(cr, w / rect.size.x, h / rect.size.y);
-        cairo_translate(cr, -rect.position.x, -rect.position.y);
+        cairo_t* cr = begin_sprite(at, rect, _cr, sprite);
+        if (!cr) return;
         {
             Canvas inner(cr, _pixel_scale);
             call(fn, inner);
         }
         cairo_destroy(cr);
         cairo_surface_flush(sprite);
-        sprite_cache().add(key, w, h, sprite);
+        sprite_cache().add(at.key, sprite);
     }
     cairo_save(_cr);
     cairo_identity_matrix(_cr);
     cairo_new_path(_cr);
-    cairo_rectangle(_cr, x0, y0, w, h);
-    cairo_clip(_cr);
-    cairo_set_source_surface(_cr, sprite, x0, y0);
+    cairo_set_source_surface(_cr, sprite, at.x0, at.y0);
     cairo_paint(_cr);
     cairo_restore(_cr);
 }

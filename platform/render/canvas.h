@@ -117,9 +117,11 @@ public:
     Vec2 draw_text(std::string_view text, const TextStyle& style, Vec2 at, const Paint& paint, double width = -1);
 
     // Draws what `draw` draws inside `rect` (current coordinates) through a picture cached per
-    // `key` and pixel size, copied on whole pixels: a tile body drawn once serves every frame and
-    // every tile of its kind. `draw` sees `rect` in the same coordinates; nothing outside it shows.
-    // Two different drawings must not share a key. Under a turned transform it draws directly.
+    // `key`, pixel size and sub-pixel position: the same pixels as drawing directly, for the cost
+    // of a copy once cached. Drawings at the same place on the pixel grid share one picture (a
+    // tile body on whole pixels serves every tile of its kind). `draw` sees `rect` in the same
+    // coordinates; nothing outside it shows. Two different drawings must not share a key. Under a
+    // turned transform it draws directly.
     template <class F>
     void draw_cached(uint64_t key, const Rect2& rect, F&& draw) {
         draw_cached_impl(key, rect, &draw, [](void* f, Canvas& c) { (*static_cast<std::remove_reference_t<F>*>(f))(c); });

@@ -273,3 +273,32 @@ TEST(CanvasTest, CachedDrawingsAreDrawnOncePerKeyAndSize) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(img->pixel(30 + i * 80, 40), direct->pixel(30 + i * 80, 40));
     EXPECT_EQ(img->pixel(12 + 80, 40), direct->pixel(12 + 80, 40));
 }
+
+TEST(CanvasTest, CachedShadowMatchesTheShellsItStandsFor) {
+    for (double scale : {1.0, 0.5}) {
+        BoxStyle box;
+        box.corners = CornerRadii(12, 12, 4, 4);
+        box.shadow_size = 10;
+        box.shadow_offset = {3, 6};
+        box.shadow_color = Color(0, 0, 0, 0.5);
+        Rect2 rect(40, 40, 120, 80);
+        auto cached = blank(), direct = blank();
+        {
+            Canvas c(*cached, scale);
+            c.draw_box(rect, box);
+        }
+        {
+            Canvas c(*direct, scale);
+            int steps = static_cast<int>(std::lround(10 * scale));
+            double each = 1.0 - std::pow(0.5, 1.0 / steps);
+            for (int k = steps; k >= 1; --k) {
+                double grow = 10.0 * k / steps;
+                Rect2 r = rect.grow(grow);
+                r.position += box.shadow_offset;
+                c.fill_rounded_rect(r, CornerRadii(12 + grow, 12 + grow, 4 + grow, 4 + grow), Color(0, 0, 0, each));
+            }
+        }
+        ImageDiff d = ImageDiff::compare(*cached, *direct, 2);
+        EXPECT_EQ(d.differing_pixels, 0) << "at scale " << scale << ", largest difference " << d.max_channel_difference;
+    }
+}
