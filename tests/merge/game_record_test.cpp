@@ -245,6 +245,8 @@ TEST_F(RecordTest, FieldsReadWithDefaultsAndClamps) {
              EXPECT_EQ(g.highest_seen("b"), -1);
              EXPECT_GE(g.isle_discovery().first, 0);
          }},
+        {"written before worlds, isles and top orders", [](Value& r) { r.erase("world"); r.erase("level"); r.erase("top_orders"); },
+         [](const MergeGame& g) { EXPECT_EQ(g.world, 0); EXPECT_EQ(g.level, 0); EXPECT_EQ(g.top_orders_delivered, 0); EXPECT_EQ(g.completed_steps(), 1); }},
         {"energy missing", [](Value& r) { r.erase("energy"); }, [](const MergeGame& g) { EXPECT_EQ(g.energy.current(), 60); }},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include "game/scripts/energy_pool.h"
+#include "game/scripts/merge_game.h"
+#include "game/scripts/world_set.h"
+#include "platform/core/json.h"
+#include "platform/core/records.h"
+#include "tests/support/test_paths.h"
 #include "game/scripts/merge_board.h"
 #include "game/scripts/order_book.h"
 #include "tests/merge/merge_fixtures.h"
@@ -83,6 +88,56 @@ void BM_OrdersRowFillable(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OrdersRowFillable);
+// A game of the shipped journey, a few minutes in.
+struct ShippedGame {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(1.75e9);
+    std::unique_ptr<MergeGame> game;
+    ShippedGame() {
+        RecordLoader::instance().set_data_root(source_dir());
+        auto set = RecordLoader::instance().load<WorldSet>(WorldSet::SHIPPED_PATH);
+        game = MergeGame::in_worlds(set->playable(), 5);
+        game->time_source = clock;
+        game->start_new();
+        for (int i = 0; i < 8; ++i) game->tap({0, i % 2});
+    }
+};
+
+void BM_GameRefreshEnergy(benchmark::State& state) {
+    ShippedGame g;
+    for (auto _ : state) {
+        g.clock->advance(1.0 / 60);
+        benchmark::DoNotOptimize(g.game->refresh_energy());
+    }
+}
+BENCHMARK(BM_GameRefreshEnergy);
+
+// A tap and the sale of what it made, so the board stays as it was.
+void BM_GameTapAndSell(benchmark::State& state) {
+    ShippedGame g;
+    for (auto _ : state) {
+        g.clock->advance(200);  // recharged and refilled
+        g.game->refresh_energy();
+        const Cell target = g.game->board.nearest_free({0, 0});
+        g.game->tap({0, 0});
+        g.game->sell(target);
+    }
+}
+BENCHMARK(BM_GameTapAndSell);
+
+void BM_GameRecordWrite(benchmark::State& state) {
+    ShippedGame g;
+    for (auto _ : state) benchmark::DoNotOptimize(dump_json(g.game->to_save()));
+}
+BENCHMARK(BM_GameRecordWrite);
+
+void BM_GameRecordRead(benchmark::State& state) {
+    ShippedGame g;
+    const std::string text = dump_json(g.game->to_save());
+    auto fresh = MergeGame::in_worlds(g.game->worlds, 5);
+    fresh->time_source = g.clock;
+    for (auto _ : state) benchmark::DoNotOptimize(fresh->from_save(*parse_json(text).value));
+}
+BENCHMARK(BM_GameRecordRead);
 }  // namespace
 
 BENCHMARK_MAIN();
