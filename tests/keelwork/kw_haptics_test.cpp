@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "addons/keelwork/services/kw_haptics_component.h"
+#include "platform/core/time_source.h"
 #include "platform/device/device.h"
 #include "platform/scene/scene_tree.h"
 
@@ -142,6 +145,28 @@ TEST_F(HapticsTest, TheFrameStepDrivesItAndALongFrameCatchesUpOnce) {
     h->advance(10.0);
     EXPECT_EQ(pulses.size(), 2u);
     EXPECT_EQ(finishes(), 1);
+}
+
+TEST_F(HapticsTest, TheDeviceFeelsEachPulseAfterThePreviousOneAndItsGap) {
+    auto clock = std::make_shared<ManualClock>(100.0);
+    set_app_time_source(clock);
+    ASSERT_TRUE(h->register_pattern(make("sell", {10, 10}, {0.35f, 0.35f}, {40, 0})));
+    ASSERT_TRUE(h->register_pattern(make("order", {20, 30}, {0.6f, 0.9f}, {50, 0})));
+    for (Name id : {Name("sell"), Name("order")}) {
+        Device::instance().clear_vibrations();
+        ASSERT_TRUE(h->play(id));
+        while (h->is_playing()) {
+            clock->advance(0.001);
+            tree.frame(0.001);
+        }
+        const auto& v = Device::instance().vibrations();
+        ASSERT_EQ(v.size(), 2u) << id;
+        const std::array<int, 3> p = id == Name("sell") ? std::array{10, 10, 40} : std::array{20, 30, 50};
+        EXPECT_EQ(v[0].duration_ms, p[0]) << id;
+        EXPECT_EQ(v[1].duration_ms, p[1]) << id;
+        EXPECT_NEAR(v[1].at_time - v[0].at_time, (p[0] + p[2]) / 1000.0, 1e-6) << id;
+    }
+    set_app_time_source(nullptr);
 }
 
 TEST_F(HapticsTest, RestartsAndStops) {

@@ -3,7 +3,7 @@
 #include "addons/keelwork/services/kw_app_lifecycle.h"
 #include "addons/keelwork/services/kw_platform_bridge.h"
 #include "platform/device/device.h"
-#include "platform/input/app_runner.h"
+#include "platform/input/layout_size.h"
 #include "platform/scene/scene_tree.h"
 
 namespace {

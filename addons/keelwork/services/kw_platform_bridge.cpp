@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/device/device.h"
-#include "platform/input/app_runner.h"
+#include "platform/input/layout_size.h"
 
 KWPlatformBridge::KWPlatformBridge(std::string name) : Node(std::move(name)) {
     set_process_mode(ProcessMode::Always);
