@@ -148,7 +148,9 @@ void CollisionObject2D::_destroy_fixtures(CollisionShape2D* shape) {
 
 void CollisionObject2D::_build_fixtures(CollisionShape2D* shape) {
     _destroy_fixtures(shape);
-    shape->_built_transform = shape->transform();
+    shape->_built_position = shape->position();
+    shape->_built_rotation = shape->rotation();
+    shape->_built_scale = shape->scale();
     if (!_body) return;
     if (!shape->is_disabled() && shape->shape()) {
         // The body's own scale is baked into its fixtures: Box2D bodies have none.

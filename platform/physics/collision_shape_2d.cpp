@@ -45,5 +45,6 @@ void CollisionShape2D::_exit_tree() {
 
 void CollisionShape2D::_global_transform_changed() {
     // Moving the whole body changes nothing here; only a move relative to the body does.
-    if (_owner && !(transform() == _built_transform)) _rebuild();
+    if (_owner && (position() != _built_position || rotation() != _built_rotation || scale() != _built_scale))
+        _rebuild();
 }

@@ -44,5 +44,8 @@ private:
     bool _disabled = false;
     CollisionObject2D* _owner = nullptr;
     std::vector<b2Fixture*> _fixtures;
-    Transform2D _built_transform;  // the local transform the fixtures were built with
+    // The local placement the fixtures were built with.
+    Vec2 _built_position;
+    double _built_rotation = 0;
+    Vec2 _built_scale{1, 1};
 };
