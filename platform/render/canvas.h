@@ -1,7 +1,8 @@
 #pragma once
 // The drawing surface a layer's draw callback gets. Coordinates are layout units (the 1080 x 1920
 // reference) in the canvas's current transform; the pixels underneath are at the window's scale,
-// so what is drawn stays sharp at every window size. Cairo and Pango do the work.
+// so what is drawn stays sharp at every window size. Cairo and Pango do the work. Main thread
+// only: text and the picture caches are shared.
 #include <memory>
 #include <span>
 #include <string_view>
