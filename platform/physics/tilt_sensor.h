@@ -1,9 +1,10 @@
 #pragma once
 // The device's tilt: the part of gravity along the screen's x (right) and y (down) axes, as a
 // share of gravity, so tilting the right edge down reads +x. A desktop has no sensor: nothing
-// answers until a driver (or a test) reports a sample. The arrow keys stand in for it when the
-// input layer reports them.
+// answers until a driver (or a test) reports a sample. The arrow keys stand in for it once key
+// events are handed to key_input.
 #include "platform/core/geometry.h"
+#include "platform/input/input_event.h"
 
 class TiltSensor {
 public:
@@ -22,6 +23,8 @@ public:
     void clear_reading();
 
     void set_arrow_held(Arrow arrow, bool held);
+    // Follows an arrow key's event; answers whether it was one.
+    bool key_input(const InputEvent& event);
     Vec2 keyboard_plane() const;
 
     // Back to a machine with no sensor and no keys held (tests).

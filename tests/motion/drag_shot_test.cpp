@@ -189,6 +189,25 @@ TEST_F(DragShotFlowTest, ALostPointerCancelsAndAMissingProjectileStartsNothing) 
     EXPECT_EQ(started, 1);
 }
 
+TEST_F(DragShotFlowTest, ThePlatformsPointerAimsToo) {
+    auto event = [](InputType type, Vec2 at, bool pressed) {
+        InputEvent e = InputEvent::pointer(type, at);
+        e.pressed = pressed;
+        return e;
+    };
+    EXPECT_TRUE(shot->unhandled_input(event(InputType::PointerPress, {320, 480}, true)));
+    EXPECT_FALSE(shot->unhandled_input(event(InputType::PointerMove, {320, 600}, false)));  // hover
+    EXPECT_TRUE(shot->unhandled_input(event(InputType::PointerMove, {320, 640}, true)));
+    EXPECT_DOUBLE_EQ(strength, 0.8);
+    EXPECT_FALSE(shot->unhandled_input(event(InputType::Wheel, {320, 640}, true)));
+    EXPECT_TRUE(shot->unhandled_input(event(InputType::PointerRelease, {320, 640}, false)));
+    EXPECT_EQ(shots.size(), 1u);
+    shot->set_enabled(true);
+    shot->unhandled_input(event(InputType::PointerPress, {320, 480}, true));
+    EXPECT_TRUE(shot->unhandled_input(event(InputType::PointerCancel, {320, 480}, false)));
+    EXPECT_EQ(cancelled, 1);
+}
+
 TEST_F(DragShotFlowTest, TheGameLaunchesTheShot) {
     struct Launcher : Trackable {
         RigidBody2D* ball = nullptr;

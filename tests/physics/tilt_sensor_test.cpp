@@ -33,6 +33,20 @@ TEST(TiltSensor, ArrowKeysTiltThePlane) {
     EXPECT_EQ(s.keyboard_plane(), Vec2(0, -1));
     s.reset();
     EXPECT_EQ(s.keyboard_plane(), Vec2());
+
+    // Key events from the input layer drive the same keys.
+    InputEvent down;
+    down.type = InputType::Key;
+    down.key = Key::Down;
+    down.pressed = true;
+    EXPECT_TRUE(s.key_input(down));
+    EXPECT_EQ(s.keyboard_plane(), Vec2(0, 1));
+    down.pressed = false;
+    EXPECT_TRUE(s.key_input(down));
+    EXPECT_EQ(s.keyboard_plane(), Vec2());
+    InputEvent other = down;
+    other.key = Key::Space;
+    EXPECT_FALSE(s.key_input(other));
 }
 
 }  // namespace

@@ -102,6 +102,23 @@ void KWDragShotComponent::_finish_aim(Vec2 position) {
     shot_requested.emit(calculate_impulse(pull));
 }
 
+bool KWDragShotComponent::unhandled_input(const InputEvent& event) {
+    PointerInput input;
+    input.pointer = PLATFORM_POINTER;
+    input.position = event.position;
+    switch (event.type) {
+        case InputType::PointerPress: input.action = PointerAction::Press; break;
+        case InputType::PointerMove:
+            if (!event.pressed) return false;
+            input.action = PointerAction::Drag;
+            break;
+        case InputType::PointerRelease: input.action = PointerAction::Release; break;
+        case InputType::PointerCancel: input.action = PointerAction::Cancel; break;
+        default: return false;
+    }
+    return unhandled_pointer_input(input);
+}
+
 bool KWDragShotComponent::unhandled_pointer_input(const PointerInput& input) {
     bool mouse = input.pointer == MOUSE_POINTER;
     switch (input.action) {

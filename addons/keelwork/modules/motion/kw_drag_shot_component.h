@@ -9,10 +9,12 @@
 //
 // Pointer input that no control has taken reaches it through `unhandled_pointer_input`, in the
 // coordinates of the projectile's global position; fingers are numbered from 0 and the mouse is
-// MOUSE_POINTER.
+// MOUSE_POINTER. The platform's one pointer (mouse and touch alike) arrives through
+// `unhandled_input` as PLATFORM_POINTER.
 #include <string>
 
 #include "platform/core/geometry.h"
+#include "platform/input/input_event.h"
 #include "platform/scene/node.h"
 
 class RigidBody2D;
@@ -20,6 +22,7 @@ class RigidBody2D;
 class KWDragShotComponent : public Node {
 public:
     static constexpr int MOUSE_POINTER = -1;
+    static constexpr int PLATFORM_POINTER = 0;
 
     enum class PointerAction { Press, Drag, Release, Cancel };
     struct PointerInput {
@@ -61,6 +64,8 @@ public:
     void _finish_aim(Vec2 position);
     // Answers whether the component took the input.
     bool unhandled_pointer_input(const PointerInput& input);
+    // The same for one of the platform's input events; other kinds are not taken.
+    bool unhandled_input(const InputEvent& event);
 
     Signal<> aim_started;
     Signal<Vec2, double> aim_changed;  // (unit direction of the shot, pull / max_drag_distance up to 1)
