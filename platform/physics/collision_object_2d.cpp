@@ -181,7 +181,22 @@ void CollisionObject2D::_build_fixtures(CollisionShape2D* shape) {
             shape->_fixtures.push_back(_body->CreateFixture(&def));
         }
     }
+    if (_is_sensor() && !shape->_fixtures.empty()) _wake_covered_bodies();
     _fixtures_changed();
+}
+
+void CollisionObject2D::_wake_covered_bodies() {
+    if (!_body || !_world || !_world->_b2()) return;
+    struct Waker : b2QueryCallback {
+        bool ReportFixture(b2Fixture* fixture) override {
+            b2Body* b = fixture->GetBody();
+            if (b->GetType() == b2_dynamicBody && !b->IsAwake()) b->SetAwake(true);
+            return true;
+        }
+    } waker;
+    for (CollisionShape2D* shape : _shapes)
+        for (b2Fixture* f : shape->_fixtures)
+            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) _world->_b2()->QueryAABB(&waker, f->GetAABB(i));
 }
 
 void CollisionObject2D::_rebuild_all_shapes() {
@@ -209,6 +224,7 @@ void CollisionObject2D::_global_transform_changed() {
     const Transform2D& t = global_transform();
     _body->SetTransform(to_b2(t.origin()), static_cast<float>(t.rotation_angle()));
     _body->SetAwake(true);
+    if (_is_sensor()) _wake_covered_bodies();
     Vec2 s = t.scale();
     if (std::abs(s.x - _built_scale.x) > 1e-9 || std::abs(s.y - _built_scale.y) > 1e-9) {
         _built_scale = s;

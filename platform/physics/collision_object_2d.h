@@ -71,6 +71,8 @@ private:
     void _destroy_body();
     // The world moved the body: the node follows without moving the body back.
     void _sync_from_physics();
+    // Sleeping bodies take no new contacts: an area that appears or moves wakes those it covers.
+    void _wake_covered_bodies();
 
     PhysicsWorld* _world = nullptr;
     b2Body* _body = nullptr;

@@ -105,6 +105,22 @@ TEST_F(ContactsTest, ABodyMadeInsideAnAreaIsReportedOnTheNextFrame) {
     EXPECT_EQ(area->overlapping_bodies().size(), 1u);
 }
 
+TEST_F(ContactsTest, AnAreaPlacedOverASleepingBodyFindsIt) {
+    add_box({0, 100}, {400, 20});
+    RigidBody2D* ball = add_ball({0, 0});
+    frames(240);
+    ASSERT_TRUE(ball->is_sleeping());
+    Area2D* moved = add_area({500, 0}, {100, 100});
+    frames(2);
+    EXPECT_TRUE(area_entered.empty());
+    moved->set_position({0, 80});
+    frames(2);
+    EXPECT_EQ(area_entered, std::vector<PhysicsBody2D*>{ball});
+    add_area({0, 80}, {60, 60});  // made over it
+    frames(2);
+    EXPECT_EQ(area_entered.size(), 2u);
+}
+
 TEST_F(ContactsTest, MonitoringOffReportsNothingAndOnAgainReportsWhatIsInside) {
     Area2D* area = add_area({0, 0}, {400, 400});
     world->set_gravity({0, 0});
