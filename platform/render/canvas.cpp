@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -135,28 +136,22 @@ public:
     static constexpr size_t BUDGET_BYTES = 64u << 20;
 
     cairo_surface_t* find(const SpriteKey& key) {
-        ++_clock;
-        for (auto& e : _entries)
-            if (e.key == key) {
-                e.used = _clock;
-                return e.surface;
+        auto [first, last] = _entries.equal_range(hash(key));
+        for (auto it = first; it != last; ++it)
+            if (it->second.key == key) {
+                it->second.used = ++_clock;
+                return it->second.surface;
             }
         return nullptr;
     }
     void add(const SpriteKey& key, cairo_surface_t* surface) {
         size_t bytes = static_cast<size_t>(cairo_image_surface_get_stride(surface)) * cairo_image_surface_get_height(surface);
-        while (!_entries.empty() && _bytes + bytes > BUDGET_BYTES) {
-            auto oldest = std::min_element(_entries.begin(), _entries.end(),
-                                           [](const auto& a, const auto& b) { return a.used < b.used; });
-            _bytes -= oldest->bytes;
-            cairo_surface_destroy(oldest->surface);
-            _entries.erase(oldest);
-        }
-        _entries.push_back({key, surface, bytes, ++_clock});
+        if (_bytes + bytes > BUDGET_BYTES) evict(bytes);
+        _entries.emplace(hash(key), Entry{key, surface, bytes, ++_clock});
         _bytes += bytes;
     }
     ~SpriteCache() {
-        for (auto& e : _entries) cairo_surface_destroy(e.surface);
+        for (auto& [h, e] : _entries) cairo_surface_destroy(e.surface);
     }
 
 private:
@@ -166,7 +161,36 @@ private:
         size_t bytes;
         uint64_t used;
     };
-    std::vector<Entry> _entries;
+    static uint64_t hash(const SpriteKey& k) {
+        uint64_t h = k.key * 0x9E3779B97F4A7C15ull;
+        for (int32_t v : {k.phase_x, k.phase_y, k.size_x, k.size_y})
+            h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+        return h;
+    }
+    // Drops the least recently used until a quarter of the budget is free besides `need`.
+    void evict(size_t need) {
+        std::vector<std::pair<uint64_t, size_t>> ages;
+        ages.reserve(_entries.size());
+        for (const auto& [h, e] : _entries) ages.emplace_back(e.used, e.bytes);
+        std::sort(ages.begin(), ages.end());
+        size_t goal = BUDGET_BYTES - std::min(BUDGET_BYTES, need + BUDGET_BYTES / 4), freed = 0;
+        uint64_t cutoff = 0;
+        for (const auto& [used, bytes] : ages) {
+            if (_bytes - freed <= goal) break;
+            freed += bytes;
+            cutoff = used;
+        }
+        for (auto it = _entries.begin(); it != _entries.end();) {
+            if (it->second.used <= cutoff) {
+                _bytes -= it->second.bytes;
+                cairo_surface_destroy(it->second.surface);
+                it = _entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    std::unordered_multimap<uint64_t, Entry> _entries;
     size_t _bytes = 0;
     uint64_t _clock = 0;
 };

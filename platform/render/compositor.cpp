@@ -124,9 +124,9 @@ void Compositor::forget(Layer& layer) {
 
 bool Compositor::place(const Layer& l, const Viewport& vp, bool final_geometry, Placed& p) const {
     double s = vp.scale;
-    Layer::Geometry g = final_geometry ? l._geom : l.geometry_for(vp);
-    bool reuse = !final_geometry && l._surface && l._raster_scale == s && g.w == l._px_w && g.h == l._px_h;
-    if (reuse) g = l._geom;  // a moved layer keeps the phase it was drawn with
+    // A layer that will keep its pixels keeps the phase it was drawn with.
+    bool reuse = final_geometry || (l._surface && l._raster_scale == s && !l._full_redraw);
+    Layer::Geometry g = reuse ? l._geom : l.geometry_for(vp);
     Vec2 d = vp.offset + l._rect.position * s;
     double ox = std::round(d.x - g.phase_x), oy = std::round(d.y - g.phase_y);
     p.src = {0, 0, g.w, g.h};

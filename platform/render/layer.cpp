@@ -168,9 +168,11 @@ void Layer::release_resources() {
 long long Layer::rasterise(const Viewport& viewport) {
     if (_rect.empty() || !(viewport.scale > 0) || !std::isfinite(viewport.scale)) return 0;
     long long pixels = 0;
-    Geometry g = geometry_for(viewport);
-    if (!_surface || _raster_scale != viewport.scale || g.w != _px_w || g.h != _px_h) _full_redraw = true;
+    // Drawn pixels stay valid until the size, the scale or the content changes: a move, even by
+    // a fraction of a pixel, keeps them (and the phase they were drawn at).
+    if (!_surface || _raster_scale != viewport.scale) _full_redraw = true;
     if (_full_redraw) {
+        Geometry g = geometry_for(viewport);
         if (g.w > Image::MAX_SIDE || g.h > Image::MAX_SIDE) {
             log_error("A layer of %d x %d pixels is too large to draw.", g.w, g.h);
             return 0;

@@ -102,6 +102,10 @@ TEST(LayerTest, RedrawCostsOnlyWhatIsDirty) {
 
     layer.set_position({500, 700});  // a move reuses the pixels
     EXPECT_EQ(layer.rasterise(vp), 0);
+    for (double x : {500.3, 500.5, 500.9, 501.7}) {  // off the pixel grid too
+        layer.set_position({x, 700.4});
+        EXPECT_EQ(layer.rasterise(vp), 0) << x;
+    }
     layer.set_rect({500, 700, 310, 200});  // a new size does not
     EXPECT_EQ(layer.rasterise(vp), 310 * 200);
     EXPECT_EQ(layer.rasterise(at_scale(0.5)), 155 * 100);  // nor does a new window scale
