@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "addons/keelwork/modules/ui/kw_gesture_sprite.h"
+#include "addons/keelwork/modules/ui/kw_guide_sprite.h"
 #include "addons/keelwork/modules/ui/kw_guided_card_content.h"
 #include "platform/scene/scene_registry.h"
 #include "platform/ui/button.h"
@@ -52,13 +52,15 @@ void KWGuidedGestureOverlay::_build() {
     _hole_blocker = make_child<ColorRect>("HoleBlocker", Color(0, 0, 0, 0));
     _hole_blocker->set_mouse_filter(MouseFilter::Stop);
     _hole_blocker->hide();
+    _halo = make_child<KWGuideSprite>("Halo", KWGuideSprite::Shape::Halo);
 
     _gesture = make_child<Control>("Gesture");
     _gesture->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
     _gesture->set_mouse_filter(MouseFilter::Ignore);
-    _trail = _gesture->make_child<KWGestureSprite>("Trail", KWGestureSprite::Shape::Trail);
-    _ripple = _gesture->make_child<KWGestureSprite>("Ripple", KWGestureSprite::Shape::Ripple);
-    _touch = _gesture->make_child<KWGestureSprite>("Touch", KWGestureSprite::Shape::Touch);
+    _goal = _gesture->make_child<KWGuideSprite>("Goal", KWGuideSprite::Shape::Goal);
+    _trail = _gesture->make_child<KWGuideSprite>("Trail", KWGuideSprite::Shape::Trail);
+    _ripple = _gesture->make_child<KWGuideSprite>("Ripple", KWGuideSprite::Shape::Ripple);
+    _touch = _gesture->make_child<KWGuideSprite>("Touch", KWGuideSprite::Shape::Touch);
 
     _card = make_child<PanelContainer>("Instruction");
     _card->set_theme_role("GuidedTourCard");
@@ -143,10 +145,16 @@ void KWGuidedGestureOverlay::_layout() {
     _left->set_rect({0, c.top(), c.left(), c.size.y});
     _right->set_rect({c.right(), c.top(), std::max(0.0, s.x - c.right()), c.size.y});
     _hole_blocker->set_rect(c);
+    _halo->set_visible(!c.empty());
+    if (!c.empty()) _halo->set_halo(spot, DIM_COLOR);
 
     bool drag = !_second.empty();
     _trail->set_visible(drag);
-    if (drag) _trail->set_trail(to_local(_target.center()), to_local(_second.center()));
+    _goal->set_visible(drag);
+    if (drag) {
+        _trail->set_trail(to_local(_target.center()), to_local(_second.center()));
+        _goal->set_goal({to_local(_second.position), _second.size});
+    }
     _layout_card();
     _show_gesture(_reduced_motion ? -1 : _clock);
 }

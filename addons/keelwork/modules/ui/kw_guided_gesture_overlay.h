@@ -12,7 +12,7 @@
 
 class Button;
 class ColorRect;
-class KWGestureSprite;
+class KWGuideSprite;
 class KWGuidedCardContent;
 class Label;
 class PanelContainer;
@@ -21,7 +21,7 @@ class KWGuidedGestureOverlay : public Control {
 public:
     static constexpr const char* SCENE_PATH = "addons/keelwork/modules/ui/guided_gesture_overlay";
     static constexpr double CARD_HEIGHT = 340;
-    static constexpr double SPOTLIGHT_MARGIN = 18;
+    static constexpr double SPOTLIGHT_MARGIN = 14;
     // The card keeps this far from the overlay's edges and from the spotlight.
     static constexpr double CARD_EDGE_MARGIN = 48;
     static constexpr double CARD_GAP = 36;
@@ -94,10 +94,12 @@ private:
     ColorRect* _left = nullptr;
     ColorRect* _right = nullptr;
     ColorRect* _hole_blocker = nullptr;
+    KWGuideSprite* _halo = nullptr;
     Control* _gesture = nullptr;
-    KWGestureSprite* _trail = nullptr;
-    KWGestureSprite* _ripple = nullptr;
-    KWGestureSprite* _touch = nullptr;
+    KWGuideSprite* _trail = nullptr;
+    KWGuideSprite* _goal = nullptr;
+    KWGuideSprite* _ripple = nullptr;
+    KWGuideSprite* _touch = nullptr;
     PanelContainer* _card = nullptr;
     KWGuidedCardContent* _content = nullptr;
     Label* _message = nullptr;
