@@ -149,8 +149,9 @@ void KWProducerLogo::_build() {
 void KWProducerLogo::_layout_mark() {
     if (!_mark) return;
     Vec2 s = size();
-    double edge = std::max(0.0, std::min(s.x * MARK_WIDTH_SHARE, s.y * MARK_HEIGHT_SHARE));
-    _mark->set_rect({(s.x - edge) / 2, (s.y - edge) / 2, edge, edge});
+    // Whole units keep the mark on the pixel grid at rest.
+    double edge = std::floor(std::max(0.0, std::min(s.x * MARK_WIDTH_SHARE, s.y * MARK_HEIGHT_SHARE)));
+    _mark->set_rect({std::round((s.x - edge) / 2), std::round((s.y - edge) / 2), edge, edge});
     _mark->set_pivot_offset({edge / 2, edge / 2});
 }
 
