@@ -15,55 +15,113 @@ const PixelKernel::Param* PixelKernel::find(Name name) const {
 
 void PixelKernel::declare_float(Name name, double default_value) {
     if (find(name)) return;
-    _params.push_back({name, false, default_value, {}});
+    Color v(default_value, 0, 0, 0);
+    _params.push_back({name, Type::Float, v, v, false});
 }
 
 void PixelKernel::declare_color(Name name, const Color& default_value) {
     if (find(name)) return;
-    _params.push_back({name, true, 0, default_value});
+    _params.push_back({name, Type::Color, default_value, default_value, false});
+}
+
+void PixelKernel::declare_vec2(Name name, Vec2 default_value) {
+    if (find(name)) return;
+    Color v(default_value.x, default_value.y, 0, 0);
+    _params.push_back({name, Type::Vec2, v, v, false});
+}
+
+PixelKernel::Param* PixelKernel::find_of(Name name, Type type, const char* what) {
+    auto* p = const_cast<Param*>(find(name));
+    if (!p || p->type != type) {
+        log_error("The %s effect has no %s parameter \"%s\".", kind(), what, name.c_str());
+        return nullptr;
+    }
+    return p;
+}
+
+void PixelKernel::store(Param& p, const Color& value) {
+    p.own = true;
+    if (p.value == value) return;
+    p.value = value;
+    ++_revision;
+    params_changed();
 }
 
 bool PixelKernel::set_param(Name name, double value) {
-    auto* p = const_cast<Param*>(find(name));
-    if (!p || p->is_color) {
-        log_error("The %s effect has no number parameter \"%s\".", kind(), name.c_str());
-        return false;
-    }
+    Param* p = find_of(name, Type::Float, "number");
+    if (!p) return false;
     if (!std::isfinite(value)) {
         log_error("The %s effect's parameter \"%s\" needs a finite number.", kind(), name.c_str());
         return false;
     }
-    if (p->value == value) return true;
-    p->value = value;
-    ++_revision;
-    params_changed();
+    store(*p, Color(value, 0, 0, 0));
     return true;
 }
 
 bool PixelKernel::set_param(Name name, const Color& value) {
-    auto* p = const_cast<Param*>(find(name));
-    if (!p || !p->is_color) {
-        log_error("The %s effect has no colour parameter \"%s\".", kind(), name.c_str());
+    Param* p = find_of(name, Type::Color, "colour");
+    if (!p) return false;
+    store(*p, value);
+    return true;
+}
+
+bool PixelKernel::set_param(Name name, Vec2 value) {
+    Param* p = find_of(name, Type::Vec2, "vector");
+    if (!p) return false;
+    if (!std::isfinite(value.x) || !std::isfinite(value.y)) {
+        log_error("The %s effect's parameter \"%s\" needs a finite vector.", kind(), name.c_str());
         return false;
     }
-    if (p->color == value) return true;
-    p->color = value;
-    ++_revision;
-    params_changed();
+    store(*p, Color(value.x, value.y, 0, 0));
     return true;
 }
 
 double PixelKernel::get_float(Name name) const {
     const Param* p = find(name);
-    return p && !p->is_color ? p->value : 0.0;
+    return p && p->type == Type::Float ? p->value.r : 0.0;
 }
 
 Color PixelKernel::get_color(Name name) const {
     const Param* p = find(name);
-    return p && p->is_color ? p->color : Color(0, 0, 0, 0);
+    return p && p->type == Type::Color ? p->value : Color(0, 0, 0, 0);
+}
+
+Vec2 PixelKernel::get_vec2(Name name) const {
+    const Param* p = find(name);
+    return p && p->type == Type::Vec2 ? Vec2(p->value.r, p->value.g) : Vec2();
 }
 
 bool PixelKernel::has_param(Name name) const { return find(name) != nullptr; }
+
+bool PixelKernel::has_own_value(Name name) const {
+    const Param* p = find(name);
+    return p && p->own;
+}
+
+void PixelKernel::clear_param(Name name) {
+    auto* p = const_cast<Param*>(find(name));
+    if (!p) return;
+    p->own = false;
+    if (p->value == p->fallback) return;
+    p->value = p->fallback;
+    ++_revision;
+    params_changed();
+}
+
+double PixelKernel::default_float(Name name) const {
+    const Param* p = find(name);
+    return p && p->type == Type::Float ? p->fallback.r : 0.0;
+}
+
+Color PixelKernel::default_color(Name name) const {
+    const Param* p = find(name);
+    return p && p->type == Type::Color ? p->fallback : Color(0, 0, 0, 0);
+}
+
+Vec2 PixelKernel::default_vec2(Name name) const {
+    const Param* p = find(name);
+    return p && p->type == Type::Vec2 ? Vec2(p->fallback.r, p->fallback.g) : Vec2();
+}
 
 std::shared_ptr<Image> PixelKernel::apply_to(const Image& src, double pixel_scale) const {
     auto out = Image::create(src.width(), src.height());

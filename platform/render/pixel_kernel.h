@@ -29,12 +29,22 @@ public:
     virtual const char* kind() const = 0;
 
     // False (with an error naming the kernel and the parameter) when it has no such parameter or
-    // the value is of the other kind; a value equal to the present one changes nothing.
+    // the value is of another kind; a value equal to the present one changes nothing.
     bool set_param(Name name, double value);
     bool set_param(Name name, const Color& value);
+    bool set_param(Name name, Vec2 value);
     double get_float(Name name) const;
     Color get_color(Name name) const;
+    Vec2 get_vec2(Name name) const;
     bool has_param(Name name) const;
+    // Whether the parameter holds a value given through set_param, rather than leaning on the
+    // default it was declared with (a material never given a value follows the declaration).
+    bool has_own_value(Name name) const;
+    // Back to the declared default.
+    void clear_param(Name name);
+    double default_float(Name name) const;
+    Color default_color(Name name) const;
+    Vec2 default_vec2(Name name) const;
     // Grows whenever a parameter changes.
     uint64_t revision() const { return _revision; }
 
@@ -46,17 +56,22 @@ public:
 protected:
     void declare_float(Name name, double default_value);
     void declare_color(Name name, const Color& default_value);
+    void declare_vec2(Name name, Vec2 default_value);
     // Lets a subclass precompute when parameters change (noise tables).
     virtual void params_changed() {}
 
 private:
+    enum class Type { Float, Color, Vec2 };
     struct Param {
         Name name;
-        bool is_color = false;
-        double value = 0;
-        Color color;
+        Type type = Type::Float;
+        Color value;     // a number in r, a vector in r and g
+        Color fallback;  // the declared default, in the same form
+        bool own = false;
     };
     const Param* find(Name name) const;
+    Param* find_of(Name name, Type type, const char* what);
+    void store(Param& p, const Color& value);
     std::vector<Param> _params;
     uint64_t _revision = 1;
 };

@@ -45,6 +45,17 @@ public:
     }
     mutable int applied = 0;
 };
+
+class DeclaringKernel final : public PixelKernel {
+public:
+    DeclaringKernel() {
+        declare_vec2("direction", Vec2(-0.5, -1.0));
+        declare_float("height", 1.25);
+        declare_color("tint", Color(1, 0.5, 0));
+    }
+    const char* kind() const override { return "declaring"; }
+    void apply(const PixelBuffer&, const PixelBuffer&, const KernelContext&) const override {}
+};
 }  // namespace
 
 TEST(LayerTest, PartialRedrawEqualsAFullOne) {
@@ -161,4 +172,32 @@ TEST(LayerTest, KernelRunsOnlyWhenSomethingChanged) {
     EXPECT_FALSE(kernel->set_param("gain", NAN));
     EXPECT_EQ(log.count(LogLevel::Error, "counting"), 3);
     EXPECT_EQ(kernel->get_float("gain"), 2.0);
+}
+
+TEST(LayerTest, KernelParametersLeanOnTheirDeclarationUntilGivenAValue) {
+    DeclaringKernel k;
+    EXPECT_FALSE(k.has_own_value("direction"));
+    EXPECT_EQ(k.get_vec2("direction"), Vec2(-0.5, -1.0));
+    EXPECT_EQ(k.default_vec2("direction"), Vec2(-0.5, -1.0));
+    uint64_t before = k.revision();
+    // Giving the declared value makes it the material's own without changing any pixel.
+    EXPECT_TRUE(k.set_param("direction", Vec2(-0.5, -1.0)));
+    EXPECT_TRUE(k.has_own_value("direction"));
+    EXPECT_EQ(k.revision(), before);
+    EXPECT_TRUE(k.set_param("direction", Vec2(0.25, -0.75)));
+    EXPECT_EQ(k.get_vec2("direction"), Vec2(0.25, -0.75));
+    EXPECT_GT(k.revision(), before);
+    EXPECT_EQ(k.default_vec2("direction"), Vec2(-0.5, -1.0));
+    k.clear_param("direction");
+    EXPECT_FALSE(k.has_own_value("direction"));
+    EXPECT_EQ(k.get_vec2("direction"), Vec2(-0.5, -1.0));
+    EXPECT_EQ(k.default_float("height"), 1.25);
+    EXPECT_EQ(k.default_color("tint"), Color(1, 0.5, 0));
+
+    LogCapture log;
+    EXPECT_FALSE(k.set_param("height", Vec2(1, 1)));
+    EXPECT_FALSE(k.set_param("direction", 1.0));
+    EXPECT_FALSE(k.set_param("direction", Vec2(NAN, 0)));
+    EXPECT_EQ(log.count(LogLevel::Error, "declaring"), 3);
+    EXPECT_FALSE(k.has_own_value("height"));
 }
