@@ -39,6 +39,14 @@ void copy_straight(const unsigned char* src, int src_stride, unsigned char* dst,
     }
 }
 
+// A multiplying layer keeps Cairo's premultiplied pixels: SDL's multiply blend takes
+// dst * (src + 1 - src alpha), which is multiplying by the pixel laid over white.
+void copy_premultiplied(const unsigned char* src, int src_stride, unsigned char* dst, int dst_stride, const PixelRect& r) {
+    for (int y = 0; y < r.h; ++y)
+        std::memcpy(dst + static_cast<long>(y) * dst_stride,
+                    src + static_cast<long>(r.y + y) * src_stride + static_cast<long>(r.x) * 4, static_cast<size_t>(r.w) * 4);
+}
+
 Uint8 byte_of(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -62,13 +70,15 @@ struct Compositor::Placed {
     SDL_Rect clip{0, 0, 0, 0};
     Uint8 r = 255, g = 255, b = 255, a = 255;
     bool blend = true;
+    LayerBlend mode = LayerBlend::Normal;
 
     bool same_as(const Placed& o) const {
         return layer == o.layer && texture == o.texture && z == o.z && src.w == o.src.w && src.h == o.src.h &&
                dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h &&
                center.x == o.center.x && center.y == o.center.y && angle == o.angle && flip == o.flip &&
                transformed == o.transformed && clip.x == o.clip.x && clip.y == o.clip.y && clip.w == o.clip.w &&
-               clip.h == o.clip.h && r == o.r && g == o.g && b == o.b && a == o.a && blend == o.blend;
+               clip.h == o.clip.h && r == o.r && g == o.g && b == o.b && a == o.a && blend == o.blend &&
+               mode == o.mode;
     }
 };
 
@@ -175,11 +185,14 @@ bool Compositor::place(const Layer& l, const Viewport& vp, bool final_geometry, 
     if (clip.w <= 0 || clip.h <= 0) return false;
     if (right <= clip.x || bottom <= clip.y || left >= clip.x + clip.w || top >= clip.y + clip.h) return false;
     const Color& m = l._modulate;
-    p.r = byte_of(m.r);
-    p.g = byte_of(m.g);
-    p.b = byte_of(m.b);
+    p.mode = l._blend;
+    // A multiplying layer fades toward white: its premultiplied colour and its alpha both scale.
+    double fade = p.mode == LayerBlend::Multiply ? m.a : 1.0;
+    p.r = byte_of(m.r * fade);
+    p.g = byte_of(m.g * fade);
+    p.b = byte_of(m.b * fade);
     p.a = byte_of(m.a);
-    p.blend = !(l._opaque && p.a == 255 && !p.transformed);
+    p.blend = p.mode != LayerBlend::Normal || !(l._opaque && p.a == 255 && !p.transformed);
     p.z = l._z;
     return true;
 }
@@ -211,13 +224,14 @@ bool Compositor::upload(Layer& l, FrameStats& stats) {
         void* pixels = nullptr;
         int pitch = 0;
         // SDL blends straight alpha; Cairo keeps premultiplied pixels.
+        auto copy = l._blend == LayerBlend::Multiply ? copy_premultiplied : copy_straight;
         if (SDL_LockTexture(l._texture, &area, &pixels, &pitch) == 0) {
-            copy_straight(data, stride, static_cast<unsigned char*>(pixels), pitch, r);
+            copy(data, stride, static_cast<unsigned char*>(pixels), pitch, r);
             SDL_UnlockTexture(l._texture);
         } else {
             size_t need = static_cast<size_t>(r.w) * 4 * static_cast<size_t>(r.h);
             if (_scratch.size() < need) _scratch.resize(need);
-            copy_straight(data, stride, _scratch.data(), r.w * 4, r);
+            copy(data, stride, _scratch.data(), r.w * 4, r);
             SDL_UpdateTexture(l._texture, &area, _scratch.data(), r.w * 4);
         }
         stats.uploaded_pixels += r.area();
@@ -304,7 +318,11 @@ void Compositor::draw_all() {
     }
     for (const Placed& p : _previous) {
         if (!p.texture) continue;
-        SDL_SetTextureBlendMode(p.texture, p.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_BlendMode mode = !p.blend                          ? SDL_BLENDMODE_NONE
+                             : p.mode == LayerBlend::Multiply ? SDL_BLENDMODE_MUL
+                             : p.mode == LayerBlend::Add      ? SDL_BLENDMODE_ADD
+                                                              : SDL_BLENDMODE_BLEND;
+        SDL_SetTextureBlendMode(p.texture, mode);
         SDL_SetTextureColorMod(p.texture, p.r, p.g, p.b);
         SDL_SetTextureAlphaMod(p.texture, p.a);
         SDL_RenderSetClipRect(_renderer, &p.clip);

@@ -67,6 +67,14 @@ void Layer::set_rect(const Rect2& rect) {
     _rect = rect;
 }
 
+void Layer::set_blend(LayerBlend blend) {
+    if (blend == _blend) return;
+    // A multiplying layer's texture holds other pixels (premultiplied), so it goes up again.
+    bool reupload = (blend == LayerBlend::Multiply) != (_blend == LayerBlend::Multiply);
+    _blend = blend;
+    if (reupload) _upload_all = true;
+}
+
 void Layer::set_opaque(bool opaque) {
     if (opaque == _opaque) return;
     _opaque = opaque;

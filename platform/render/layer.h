@@ -20,6 +20,10 @@ class Compositor;
 class Image;
 class PixelKernel;
 
+// How a layer meets what lies beneath it: painted over it, multiplying it (white leaves it as it
+// is, grey darkens it; a transparent pixel counts as white), or added to it (light).
+enum class LayerBlend { Normal, Multiply, Add };
+
 class Layer {
 public:
     using DrawCallback = std::function<void(Canvas&)>;
@@ -44,6 +48,9 @@ public:
     // blending, snapped to whole pixels.
     void set_opaque(bool opaque);
     bool is_opaque() const { return _opaque; }
+
+    void set_blend(LayerBlend blend);
+    LayerBlend blend() const { return _blend; }
 
     // Multiplies every pixel at compositing time (a fade is only the alpha).
     void set_modulate(const Color& modulate) { _modulate = modulate; }
@@ -108,6 +115,7 @@ private:
     DrawCallback _draw;
     Rect2 _rect;
     bool _opaque = false;
+    LayerBlend _blend = LayerBlend::Normal;
     Color _modulate{1, 1, 1, 1};
     Vec2 _scale{1, 1};
     double _rotation = 0;

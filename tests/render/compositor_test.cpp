@@ -100,6 +100,33 @@ TEST_F(CompositorTest, TranslucentLayersBlendWithoutDarkening) {
     for (int x = 700; x < 900; ++x) EXPECT_RGB(*img, x, 200, 255, 255, 255, 3);
 }
 
+TEST_F(CompositorTest, MultiplyingAndAddingLayers) {
+    auto back = solid({0, 0, 1080, 1920}, Color(0.8, 0.6, 0.4), true);
+    // Grey on the left multiplies; the transparent right leaves what is beneath untouched.
+    auto shade = std::make_unique<Layer>([](Canvas& c) { c.fill_rect({0, 0, 100, 200}, Color(0.5, 0.5, 0.5)); });
+    shade->set_rect({100, 100, 200, 200});
+    shade->set_blend(LayerBlend::Multiply);
+    auto half = std::make_unique<Layer>([](Canvas& c) { c.fill_rect({0, 0, 100, 100}, Color(0.5, 0.5, 0.5)); });
+    half->set_rect({400, 100, 100, 100});
+    half->set_blend(LayerBlend::Multiply);
+    half->set_modulate(Color(1, 1, 1, 0.5));  // halfway back to white: x 0.75
+    auto light = solid({600, 100, 100, 100}, Color(0.1, 0.2, 0.3));
+    light->set_blend(LayerBlend::Add);
+    frame({back.get(), shade.get(), half.get(), light.get()});
+    auto img = compositor.capture();
+    ASSERT_TRUE(img);
+    EXPECT_RGB(*img, 150, 200, 102, 77, 51, 2);
+    EXPECT_RGB(*img, 250, 200, 204, 153, 102, 2);
+    EXPECT_RGB(*img, 450, 150, 153, 115, 77, 3);
+    EXPECT_RGB(*img, 650, 150, 230, 204, 179, 2);
+    // Back to a plain layer: its pixels go up again as straight colour.
+    shade->set_blend(LayerBlend::Normal);
+    frame({back.get(), shade.get(), half.get(), light.get()});
+    img = compositor.capture();
+    EXPECT_RGB(*img, 150, 200, 128, 128, 128, 2);
+    EXPECT_RGB(*img, 250, 200, 204, 153, 102, 2);
+}
+
 TEST_F(CompositorTest, TransformsClipsAndZOrder) {
     auto back = solid({0, 0, 1080, 1920}, Color(0, 0, 0), true);
     // Left half red, right half blue; turned a quarter clockwise about its centre, red is on top.
