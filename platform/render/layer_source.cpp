@@ -2,9 +2,16 @@
 
 #include "platform/scene/node.h"
 
+bool is_behind_parent(const Node& node) {
+    auto* source = dynamic_cast<const LayerSource*>(&node);
+    return source && node.parent() && source->draws_behind_parent();
+}
+
 namespace {
 void walk(Node& node, std::vector<Layer*>& out) {
-    if (auto* source = dynamic_cast<LayerSource*>(&node))
+    for (const auto& child : node.children())
+        if (is_behind_parent(*child)) dynamic_cast<LayerSource&>(*child).collect_layers(out);
+    if (auto* source = dynamic_cast<LayerSource*>(&node); source && !is_behind_parent(node))
         if (!source->collect_layers(out)) return;
     for (const auto& child : node.children()) walk(*child, out);
 }

@@ -74,14 +74,18 @@ void UiRoot::rebuild_order() {
         auto [n, z] = stack.back();
         stack.pop_back();
         int child_z = z;
-        if (auto* c = dynamic_cast<Control*>(n)) {
-            if (!c->is_visible()) continue;  // a hidden control hides its subtree
-            child_z = z + c->z_index();
+        auto* c = dynamic_cast<Control*>(n);
+        if (c && !c->is_visible()) continue;  // a hidden control hides its subtree
+        if (c) child_z = z + c->z_index();
+        const auto& ch = n->children();
+        // Sources drawn behind their parent come before it, and not again in their own place.
+        for (const auto& k : ch)
+            if (is_behind_parent(*k)) entries.push_back({nullptr, dynamic_cast<LayerSource*>(k.get()), child_z});
+        if (c) {
             entries.push_back({c, nullptr, child_z});
-        } else if (auto* src = dynamic_cast<LayerSource*>(n)) {
+        } else if (auto* src = dynamic_cast<LayerSource*>(n); src && !is_behind_parent(*n)) {
             entries.push_back({nullptr, src, child_z});
         }
-        const auto& ch = n->children();
         for (size_t i = ch.size(); i > 0; --i) stack.push_back({ch[i - 1].get(), child_z});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.z < b.z; });

@@ -8,7 +8,9 @@
 #include "platform/render/canvas.h"
 #include "platform/render/image.h"
 #include "platform/render/layer.h"
+#include "platform/render/layer_source.h"
 #include "platform/render/pixel_kernel.h"
+#include "platform/scene/node.h"
 
 namespace {
 Viewport at_scale(double s) {
@@ -200,4 +202,35 @@ TEST(LayerTest, KernelParametersLeanOnTheirDeclarationUntilGivenAValue) {
     EXPECT_FALSE(k.set_param("direction", Vec2(NAN, 0)));
     EXPECT_EQ(log.count(LogLevel::Error, "declaring"), 3);
     EXPECT_FALSE(k.has_own_value("height"));
+}
+
+namespace {
+struct OneLayerNode : Node, LayerSource {
+    OneLayerNode(std::string name, bool is_behind) : Node(std::move(name)), behind(is_behind) {}
+    bool collect_layers(std::vector<Layer*>& out) override {
+        out.push_back(&layer);
+        return true;
+    }
+    bool draws_behind_parent() const override { return behind; }
+    Layer layer;
+    bool behind;
+};
+}  // namespace
+
+TEST(LayerTest, SourcesBehindTheirParentAreGatheredBeforeIt) {
+    Node root("Root");
+    auto* before = root.make_child<OneLayerNode>("Before", false);
+    auto* body = root.make_child<OneLayerNode>("Body", false);
+    auto* art = body->make_child<OneLayerNode>("Art", false);
+    auto* shadow = body->make_child<OneLayerNode>("Shadow", true);  // added last, drawn first
+    auto* after = root.make_child<OneLayerNode>("After", false);
+    // Under a plain node the shadow still goes beneath that node's other children.
+    auto* holder = root.make_child<Node>("Holder");
+    auto* sprite = holder->make_child<OneLayerNode>("Sprite", false);
+    auto* blob = holder->make_child<OneLayerNode>("Blob", true);
+    std::vector<Layer*> out;
+    collect_layers(root, out);
+    std::vector<Layer*> want{&before->layer, &shadow->layer, &body->layer, &art->layer, &after->layer,
+                             &blob->layer, &sprite->layer};
+    EXPECT_EQ(out, want);
 }
