@@ -34,16 +34,31 @@ void TextureRect::set_keep_size(bool keep) {
     update_minimum_size();
 }
 
+void TextureRect::set_region(const Rect2& region) {
+    if (region == _region) return;
+    _region = region;
+    update_minimum_size();
+    queue_redraw();
+}
+
+namespace {
+// The part of the picture shown: the region cut to the picture, or all of it.
+Rect2 shown_part(const Picture& picture, const Rect2& region) {
+    Vec2i px = picture.size();
+    Rect2 whole{0, 0, double(px.x), double(px.y)};
+    return region.empty() ? whole : region.intersection(whole);
+}
+}  // namespace
+
 Vec2 TextureRect::get_minimum_size() const {
     if (!_keep_size) return {};
-    Vec2i s = _picture.size();
-    return {double(s.x), double(s.y)};
+    return shown_part(_picture, _region).size;
 }
 
 void TextureRect::placement(Rect2& dest, Rect2& source) const {
-    Vec2i px = _picture.size();
-    Vec2 pic{double(px.x), double(px.y)};
-    source = {{}, pic};
+    Rect2 part = shown_part(_picture, _region);
+    Vec2 pic = part.size;
+    source = part;
     dest = {{}, size()};
     if (pic.x <= 0 || pic.y <= 0) return;
     switch (_stretch) {
@@ -65,7 +80,7 @@ void TextureRect::placement(Rect2& dest, Rect2& source) const {
         // Fill the rect; show the middle of the picture that fits.
         double s = std::max(size().x / pic.x, size().y / pic.y);
         Vec2 shown = size() / s;
-        source = {(pic - shown) * 0.5, shown};
+        source = {part.position + (pic - shown) * 0.5, shown};
         break;
     }
     }
@@ -79,8 +94,9 @@ void TextureRect::_draw(Canvas& canvas) {
         Vec2 pic = source.size;
         Canvas::Saved saved(canvas);
         canvas.clip_rect({{}, size()});
+        if (pic.x <= 0 || pic.y <= 0) return;
         for (double y = 0; y < size().y; y += pic.y)
-            for (double x = 0; x < size().x; x += pic.x) canvas.draw_picture(_picture, {{x, y}, pic}, _tint);
+            for (double x = 0; x < size().x; x += pic.x) canvas.draw_picture(_picture, {{x, y}, pic}, source, _tint);
         return;
     }
     canvas.draw_picture(_picture, dest, source, _tint);
@@ -88,4 +104,5 @@ void TextureRect::_draw(Canvas& canvas) {
 
 void TextureRect::describe(Value& out) const {
     if (!_picture.path().empty()) out["picture"] = _picture.path();
+    if (!_region.empty()) out["region"] = Value::array({_region.position.x, _region.position.y, _region.size.x, _region.size.y});
 }

@@ -19,6 +19,10 @@ public:
     const Color& tint() const { return _tint; }
     // Whether the picture's size is the least size (off: any size will do).
     void set_keep_size(bool keep);
+    // Shows only this part of the picture (picture pixels, cut to it), as if it were the whole;
+    // an empty region shows the whole picture.
+    void set_region(const Rect2& region);
+    const Rect2& region() const { return _region; }
 
     // Where the picture lands in local units, and the part of it shown (picture pixels).
     void placement(Rect2& dest, Rect2& source) const;
@@ -32,4 +36,5 @@ private:
     StretchMode _stretch = StretchMode::Scale;
     Color _tint{1, 1, 1, 1};
     bool _keep_size = false;
+    Rect2 _region;
 };

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/image.h"
 #include "platform/render/layer.h"
 #include "platform/ui/center_container.h"
 #include "platform/ui/color_rect.h"
 #include "platform/ui/hbox_container.h"
 #include "platform/ui/margin_container.h"
 #include "platform/ui/scroll_container.h"
+#include "platform/ui/texture_rect.h"
 #include "platform/ui/vbox_container.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -194,3 +196,28 @@ TEST(Layout, AScrollAreaClipsTheLayersOfItsContent) {
     EXPECT_EQ(row->layer()->clip(), Rect2(100, 300, 800, 600));
 }
 }  // namespace
+
+TEST(TextureRectTest, ARegionIsShownAsIfItWereTheWholePicture) {
+    auto image = Image::create(200, 100);
+    ASSERT_TRUE(image);
+    Picture picture = Picture::from_data(image);
+    TextureRect rect("Art", picture);
+    rect.set_size({50, 50});
+    Rect2 dest, source;
+    rect.set_region({20, 10, 60, 40});
+    rect.placement(dest, source);
+    EXPECT_EQ(source, Rect2(20, 10, 60, 40));
+    EXPECT_EQ(dest, Rect2(0, 0, 50, 50));
+    // Cut to the picture; a cover fit takes the middle of the region, not of the picture.
+    rect.set_region({150, 0, 100, 100});
+    rect.set_stretch_mode(StretchMode::KeepAspectCovered);
+    rect.placement(dest, source);
+    EXPECT_EQ(source, Rect2(150, 25, 50, 50));
+    rect.set_keep_size(true);
+    EXPECT_EQ(rect.get_minimum_size(), Vec2(50, 100));
+    rect.set_region({});
+    rect.set_stretch_mode(StretchMode::Scale);
+    rect.placement(dest, source);
+    EXPECT_EQ(source, Rect2(0, 0, 200, 100));
+    EXPECT_EQ(rect.picture(), picture);
+}
