@@ -82,16 +82,24 @@ std::string KWNameEntry::_clean(std::string_view name) const {
 void KWNameEntry::open(std::string_view name) {
     _field->set_text(_clean(name));
     show();
+    _focus_pending = true;
     if (is_inside_tree()) call_deferred([this] { _focus_field(); });
 }
 
+void KWNameEntry::_enter_tree() {
+    PanelContainer::_enter_tree();
+    if (_focus_pending) call_deferred([this] { _focus_field(); });
+}
+
 void KWNameEntry::_focus_field() {
+    _focus_pending = false;
     if (!is_visible_in_tree()) return;
     _field->grab_focus();
     _field->set_caret(static_cast<int>(_field->text().size()));
 }
 
 void KWNameEntry::close() {
+    _focus_pending = false;
     _field->release_focus();
     hide();
 }

@@ -62,6 +62,9 @@ public:
     Signal<const std::string&> submitted;
     Signal<> cancelled;
 
+protected:
+    void _enter_tree() override;
+
 private:
     std::string _clean(std::string_view name) const;
     bool _can_confirm() const;
@@ -78,5 +81,6 @@ private:
     int _max_length = DEFAULT_MAX_LENGTH;
     bool _allow_empty = false;
     bool _show_skip = false;
+    bool _focus_pending = false;  // opened before it was in a tree
     Name _title_variation, _subtitle_variation, _hint_variation;
 };
