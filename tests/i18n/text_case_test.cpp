@@ -1,0 +1,11 @@
+#include <gtest/gtest.h>
+
+#include "platform/i18n/text_case.h"
+
+TEST(TextCase, LowerCasesBeyondAscii) {
+    EXPECT_EQ(lower_case("SVENSKA"), "svenska");
+    EXPECT_EQ(lower_case("ÅÄÖ Straße"), "åäö straße");
+    EXPECT_EQ(lower_case(""), "");
+    const std::string broken = "A\xff";
+    EXPECT_EQ(lower_case(broken), broken);
+}
