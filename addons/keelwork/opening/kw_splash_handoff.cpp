@@ -29,9 +29,16 @@ void KWSplashHandoff::_ready() {
 void KWSplashHandoff::_build() {
     if (_built) return;
     _built = true;
-    _backdrop = make_child<ColorRect>("Backdrop", _state == State::Finished ? _settles_to : _ground);
+    _ground_now = _state == State::Finished ? _settles_to : _ground;
+    _backdrop = make_child<ColorRect>("Backdrop", _ground_now);
     _backdrop->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
     _backdrop->set_mouse_filter(MouseFilter::Ignore);
+    // The ground turns by fading this in over it: the compositor blends, nothing is redrawn.
+    // It stands from the start, unseen, so its one drawing falls in the first frame.
+    _settle = _backdrop->make_child<ColorRect>("Settle", _settles_to);
+    _settle->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+    _settle->set_mouse_filter(MouseFilter::Ignore);
+    _settle->set_modulate(Color(1, 1, 1, 0));
     _icon_rect = make_child<TextureRect>("Icon", _icon);
     _icon_rect->set_stretch_mode(StretchMode::Scale);
     _icon_rect->set_mouse_filter(MouseFilter::Ignore);
@@ -58,7 +65,7 @@ void KWSplashHandoff::_layout_icon() {
 void KWSplashHandoff::_resized() { _layout_icon(); }
 
 Color KWSplashHandoff::get_ground_color() const {
-    if (_backdrop) return _backdrop->color();
+    if (_built) return _ground_now;
     return _state == State::Finished ? _settles_to : _ground;
 }
 
@@ -87,7 +94,9 @@ void KWSplashHandoff::_show(double u) {
     // The icon breaks slowly, then quickly; the ground turns while the pieces are in the air.
     _progress = u >= 1.0 ? 1.0 : smoothstep(0.0, 1.0, u);
     if (_material) _material->set_param(KWDisintegrateKernel::PROGRESS, _progress);
-    if (_backdrop) _backdrop->set_color(_ground.lerp(_settles_to, u >= 1.0 ? 1.0 : smoothstep(0.15, 0.85, u)));
+    double turn = u >= 1.0 ? 1.0 : smoothstep(0.15, 0.85, u);
+    _ground_now = _ground.lerp(_settles_to, turn);
+    if (_settle) _settle->set_modulate(Color(1, 1, 1, turn));
 }
 
 void KWSplashHandoff::skip() {
@@ -99,7 +108,9 @@ void KWSplashHandoff::skip() {
 void KWSplashHandoff::_finish() {
     if (_state == State::Finished) return;
     _state = State::Finished;
+    _ground_now = _settles_to;
     if (_backdrop) _backdrop->set_color(_settles_to);
+    if (_settle) _settle->hide();
     set_process(false);
     finished.emit();
 }

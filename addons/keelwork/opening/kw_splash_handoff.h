@@ -80,7 +80,9 @@ private:
     bool _built = false;
     double _clock = 0;
     double _progress = 0;
+    Color _ground_now{0, 0, 0, 1};
     ColorRect* _backdrop = nullptr;
+    ColorRect* _settle = nullptr;  // `settles_to` laid over the ground while it turns
     TextureRect* _icon_rect = nullptr;
     std::shared_ptr<KWDisintegrateKernel> _material;
 };

@@ -20,7 +20,13 @@ KWGuideSprite::KWGuideSprite(std::string name, Shape shape) : Control(std::move(
     set_pivot_offset({r, r});
 }
 
-void KWGuideSprite::place_at(Vec2 centre) { set_position(centre - size() * 0.5); }
+namespace {
+// On a grid of 1/64 unit, position + size - position gives the size back exactly, so a moving
+// sprite keeps its size, and its drawn pixels, from frame to frame.
+Vec2 on_grid(Vec2 p) { return {std::round(p.x * 64) / 64, std::round(p.y * 64) / 64}; }
+}  // namespace
+
+void KWGuideSprite::place_at(Vec2 centre) { set_position(on_grid(centre - size() * 0.5)); }
 
 void KWGuideSprite::set_trail(Vec2 from, Vec2 to) {
     Vec2 lo(std::min(from.x, to.x) - TRAIL_PAD, std::min(from.y, to.y) - TRAIL_PAD);

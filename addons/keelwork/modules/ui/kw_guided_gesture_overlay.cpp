@@ -227,14 +227,13 @@ void KWGuidedGestureOverlay::_show_gesture(double t) {
     _touch->set_scale({sc, sc});
     _touch->set_modulate(Color(1, 1, 1, alpha));
     double u = rise(p, ripple_from, ripple_to);
+    // Kept shown between presses (at no alpha), so its pixels stay drawn.
     bool rippling = p >= ripple_from && p < ripple_to;
-    _ripple->set_visible(rippling);
-    if (rippling) {
-        _ripple->place_at(from);
-        double rs = 0.45 + 0.85 * u;
-        _ripple->set_scale({rs, rs});
-        _ripple->set_modulate(Color(1, 1, 1, 0.9 * std::pow(1 - u, 1.5)));
-    }
+    _ripple->show();
+    _ripple->place_at(from);
+    double rs = 0.45 + 0.85 * u;
+    _ripple->set_scale({rs, rs});
+    _ripple->set_modulate(Color(1, 1, 1, rippling ? 0.9 * std::pow(1 - u, 1.5) : 0.0));
 }
 
 void KWGuidedGestureOverlay::_on_skip() { skipped.emit(); }
