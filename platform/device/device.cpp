@@ -54,6 +54,18 @@ void Device::notify_foreground() {
     came_to_foreground.emit();
 }
 
+void Device::notify_focus_lost() {
+    if (!_has_focus) return;
+    _has_focus = false;
+    focus_lost.emit();
+}
+
+void Device::notify_focus_gained() {
+    if (_has_focus) return;
+    _has_focus = true;
+    focus_gained.emit();
+}
+
 void Device::notify_back_request() { back_requested.emit(); }
 
 void Device::request_quit(int exit_code) {
@@ -99,6 +111,7 @@ void Device::reset() {
     _safe_margins = {0, 0, 0, 0};
     _keep_screen_on = false;
     _in_background = false;
+    _has_focus = true;
     _quit_requested = false;
     _quit_code = 0;
     _vibrations.clear();

@@ -36,13 +36,21 @@ public:
     const std::vector<VibrationPulse>& vibrations() const { return _vibrations; }
     void clear_vibrations() { _vibrations.clear(); }
 
-    // Notices from the window (or tests).
+    // Notices from the window (or tests). Each is announced once per change: a second
+    // background notice while away, or a focus notice that changes nothing, announces nothing.
     void notify_background();
     void notify_foreground();
+    // The window lost or regained the keyboard focus (another window came in front, a system
+    // dialog, the notification shade). The app starts with the focus.
+    void notify_focus_lost();
+    void notify_focus_gained();
     void notify_back_request();
     bool in_background() const { return _in_background; }
+    bool has_focus() const { return _has_focus; }
     Signal<> went_to_background;
     Signal<> came_to_foreground;
+    Signal<> focus_lost;
+    Signal<> focus_gained;
     Signal<> back_requested;
 
     // Asks the app to leave; the runner ends the loop after the frame.
@@ -72,6 +80,7 @@ private:
     std::array<double, 4> _safe_margins{0, 0, 0, 0};
     bool _keep_screen_on = false;
     bool _in_background = false;
+    bool _has_focus = true;
     bool _quit_requested = false;
     int _quit_code = 0;
     std::vector<VibrationPulse> _vibrations;

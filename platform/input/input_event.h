@@ -1,5 +1,7 @@
 #pragma once
-// One input event in layout coordinates: the one pointer (mouse and touch alike), keys and text.
+// One input event in layout coordinates: pointers (the mouse and every finger), keys and text.
+// The UI follows one pointer, the primary: the mouse or the first finger down. Other fingers
+// come with primary false and reach only the input that no control took.
 #include <string>
 #include <string_view>
 
@@ -45,6 +47,8 @@ enum KeyModifier : unsigned {
 };
 
 struct InputEvent {
+    static constexpr int MOUSE_POINTER = -1;
+
     InputType type = InputType::PointerMove;
     Vec2 position;         // pointer events and wheel: layout units
     bool pressed = false;  // key events: down or up; pointer moves: whether the pointer is down
@@ -53,6 +57,10 @@ struct InputEvent {
     unsigned modifiers = MOD_NONE;
     Vec2 wheel;            // wheel steps, positive y away from the user (scrolls up)
     std::string text;      // text events: UTF-8
+    // Pointer events: the mouse, or a finger by its index (the lowest free one when it touched
+    // down, so the first finger is 0), and whether it is the pointer the UI follows.
+    int pointer_index = MOUSE_POINTER;
+    bool primary = true;
 
     bool is_pointer() const {
         return type == InputType::PointerPress || type == InputType::PointerMove ||
@@ -62,6 +70,14 @@ struct InputEvent {
         InputEvent e;
         e.type = type;
         e.position = position;
+        return e;
+    }
+    // A finger's event; `primary` when it is the finger the UI follows.
+    static InputEvent finger(InputType type, Vec2 position, int index, bool primary) {
+        InputEvent e = pointer(type, position);
+        e.pointer_index = index;
+        e.primary = primary;
+        if (type == InputType::PointerMove) e.pressed = true;
         return e;
     }
 };

@@ -22,7 +22,7 @@ public:
     void clear() { _events.clear(); }
     bool empty() const { return _events.empty(); }
 
-    // The last pointer position in layout units and whether it is down.
+    // The primary pointer's last position in layout units and whether it is down.
     Vec2 pointer_position() const { return _pointer; }
     bool pointer_down() const { return _pointer_down; }
 

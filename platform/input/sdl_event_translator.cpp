@@ -44,6 +44,48 @@ void SdlEventTranslator::pointer(InputType type, Vec2 window_point, const Window
     InputQueue::instance().push(InputEvent::pointer(type, mapping.window_to_layout(window_point)));
 }
 
+void SdlEventTranslator::finger(const SDL_Event& e, const WindowMapping& mapping) {
+    int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
+    Vec2 at = mapping.window_to_layout({e.tfinger.x * mapping.window_points().x, e.tfinger.y * mapping.window_points().y});
+    int index = -1;
+    for (int i = 0; i < MAX_FINGERS; ++i)
+        if (_fingers[i].down && _fingers[i].id == id) index = i;
+    if (e.type == SDL_FINGERDOWN) {
+        if (index >= 0) return;  // a second down without an up: keep the first
+        for (int i = 0; i < MAX_FINGERS && index < 0; ++i)
+            if (!_fingers[i].down) index = i;
+        if (index < 0) return;
+        _fingers[index] = {id, true, at};
+        // The UI follows one pointer: the first finger, unless the mouse holds it already.
+        if (_primary_finger < 0 && !_mouse_down) _primary_finger = index;
+        InputQueue::instance().push(InputEvent::finger(InputType::PointerPress, at, index, index == _primary_finger));
+        return;
+    }
+    if (index < 0) return;
+    bool primary = index == _primary_finger;
+    _fingers[index].at = at;
+    if (e.type == SDL_FINGERUP) {
+        _fingers[index].down = false;
+        if (primary) _primary_finger = -1;
+    }
+    InputType type = e.type == SDL_FINGERUP ? InputType::PointerRelease : InputType::PointerMove;
+    InputQueue::instance().push(InputEvent::finger(type, at, index, primary));
+}
+
+void SdlEventTranslator::cancel_pointers() {
+    InputQueue& queue = InputQueue::instance();
+    if (_mouse_down) {
+        _mouse_down = false;
+        queue.push(InputEvent::pointer(InputType::PointerCancel, queue.pointer_position()));
+    }
+    for (int i = 0; i < MAX_FINGERS; ++i) {
+        if (!_fingers[i].down) continue;
+        _fingers[i].down = false;
+        queue.push(InputEvent::finger(InputType::PointerCancel, _fingers[i].at, i, i == _primary_finger));
+    }
+    _primary_finger = -1;
+}
+
 SdlEventTranslator::Outcome SdlEventTranslator::translate(const SDL_Event& e, const WindowMapping& mapping) {
     Outcome out;
     Device& device = Device::instance();
@@ -51,7 +93,7 @@ SdlEventTranslator::Outcome SdlEventTranslator::translate(const SDL_Event& e, co
     case SDL_QUIT: out.quit = true; break;
     case SDL_MOUSEBUTTONDOWN:
         // Touch synthesis is off, but a driver may still tag events as coming from touch.
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _finger >= 0) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _primary_finger >= 0) break;
         _mouse_down = true;
         pointer(InputType::PointerPress, {double(e.button.x), double(e.button.y)}, mapping);
         break;
@@ -61,7 +103,7 @@ SdlEventTranslator::Outcome SdlEventTranslator::translate(const SDL_Event& e, co
         pointer(InputType::PointerRelease, {double(e.button.x), double(e.button.y)}, mapping);
         break;
     case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || _finger >= 0) break;
+        if (e.motion.which == SDL_TOUCH_MOUSEID || _primary_finger >= 0) break;
         pointer(InputType::PointerMove, {double(e.motion.x), double(e.motion.y)}, mapping);
         break;
     case SDL_MOUSEWHEEL: {
@@ -74,20 +116,11 @@ SdlEventTranslator::Outcome SdlEventTranslator::translate(const SDL_Event& e, co
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        if (_mouse_down) break;
-        int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
-        Vec2 at{e.tfinger.x * mapping.window_points().x, e.tfinger.y * mapping.window_points().y};
-        if (e.type == SDL_FINGERDOWN) {
-            if (_finger >= 0) break;  // one pointer: later fingers are ignored
-            _finger = id;
-            pointer(InputType::PointerPress, at, mapping);
-        } else if (id == _finger) {
-            if (e.type == SDL_FINGERUP) _finger = -1;
-            pointer(e.type == SDL_FINGERUP ? InputType::PointerRelease : InputType::PointerMove, at, mapping);
-        }
+    case SDL_FINGERUP:
+        // Touch events SDL made up from the mouse would double it.
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+        finger(e, mapping);
         break;
-    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         SDL_Keycode sym = e.key.keysym.sym;
@@ -127,6 +160,11 @@ SdlEventTranslator::Outcome SdlEventTranslator::translate(const SDL_Event& e, co
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: device.notify_foreground(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            cancel_pointers();
+            device.notify_focus_lost();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: device.notify_focus_gained(); break;
         case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: out.resized = true; break;

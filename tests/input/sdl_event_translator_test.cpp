@@ -118,21 +118,71 @@ TEST_F(Translator, MouseAndFingerAreOnePointerInLayoutUnits) {
     EXPECT_EQ(events[1].position, Vec2(540, 1200));
     EXPECT_EQ(events[2].type, InputType::PointerRelease);
 
-    // The first finger drives the pointer; a second one is ignored until the first lifts.
+    // The first finger drives the UI's pointer; every other finger comes with its own index.
     feed(finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
     feed(finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f));
+    feed(mouse(SDL_MOUSEMOTION, 10, 10));  // the mouse waits while a finger leads
     feed(finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f));
     feed(finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+    feed(finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f));  // the lowest free index, and the UI's pointer again
     events = drain();
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].type, InputType::PointerPress);
+    struct Expected {
+        InputType type;
+        int index;
+        bool primary;
+    } expected[] = {{InputType::PointerPress, 0, true},   {InputType::PointerPress, 1, false},
+                    {InputType::PointerMove, 1, false},   {InputType::PointerRelease, 0, true},
+                    {InputType::PointerPress, 0, true}};
+    ASSERT_EQ(events.size(), std::size(expected));
+    for (size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].type, expected[i].type);
+        EXPECT_EQ(events[i].pointer_index, expected[i].index);
+        EXPECT_EQ(events[i].primary, expected[i].primary);
+    }
     EXPECT_NEAR(events[0].position.x, 540, 1e-6);
     EXPECT_NEAR(events[0].position.y, 960, 1e-6);
-    EXPECT_EQ(events[1].type, InputType::PointerRelease);
+    EXPECT_TRUE(events[2].pressed);
+    EXPECT_TRUE(InputQueue::instance().pointer_down()) << "the second finger leaves the UI's pointer alone";
+    feed(finger(SDL_FINGERUP, 9, 0.5f, 0.5f));
+    feed(finger(SDL_FINGERUP, 8, 0.2f, 0.2f));
+    drain();
 
     // Mouse events that SDL made up from touch never double a touch.
     feed(mouse(SDL_MOUSEBUTTONDOWN, 160, 420, SDL_TOUCH_MOUSEID));
     EXPECT_TRUE(drain().empty());
+}
+
+TEST_F(Translator, LosingFocusCancelsEveryHeldPointerAndFocusIsNoticedOncePerChange) {
+    struct Counts : Trackable {
+        int lost = 0, gained = 0;
+    } counts;
+    int& lost = counts.lost;
+    int& gained = counts.gained;
+    Device::instance().focus_lost.connect(sigc::track_object([&counts] { ++counts.lost; }, counts));
+    Device::instance().focus_gained.connect(sigc::track_object([&counts] { ++counts.gained; }, counts));
+    feed(window(SDL_WINDOWEVENT_FOCUS_GAINED));  // the app starts focused: nothing to announce
+    feed(mouse(SDL_MOUSEBUTTONDOWN, 160, 420));
+    feed(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+    drain();
+    feed(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    feed(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    auto events = drain();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, InputType::PointerCancel);
+    EXPECT_EQ(events[0].pointer_index, InputEvent::MOUSE_POINTER);
+    EXPECT_EQ(events[1].type, InputType::PointerCancel);
+    EXPECT_EQ(events[1].pointer_index, 0);
+    EXPECT_FALSE(events[1].primary);
+    EXPECT_EQ(lost, 1);
+    EXPECT_FALSE(Device::instance().has_focus());
+    // The releases that come late belong to nothing any more.
+    feed(mouse(SDL_MOUSEBUTTONUP, 160, 420));
+    feed(finger(SDL_FINGERUP, 3, 0.5f, 0.5f));
+    EXPECT_TRUE(drain().empty());
+    feed(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(gained, 1);
+    EXPECT_EQ(backgrounds + foregrounds, 0) << "focus alone is not the background";
 }
 
 TEST_F(Translator, OtherKeysAndTextReachTheQueue) {
