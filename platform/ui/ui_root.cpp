@@ -11,6 +11,7 @@
 #include "platform/ui/control.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel_container.h"
+#include "platform/ui/unhandled_input_receiver.h"
 
 namespace {
 std::unordered_map<const SceneTree*, UiRoot*>& roots() {
@@ -45,6 +46,10 @@ UiRoot::~UiRoot() {
     InputQueue::instance().set_text_input_wanted(false);
 }
 
+void UiRoot::sources_changed(const SceneTree* tree) {
+    if (UiRoot* root = of(tree)) root->sources_changed();
+}
+
 UiRoot* UiRoot::of(const SceneTree* tree) {
     if (!tree) return nullptr;
     auto& map = roots();
@@ -69,6 +74,7 @@ void UiRoot::rebuild_order() {
     static thread_local std::vector<std::pair<Node*, int>> stack;
     entries.clear();
     stack.clear();
+    _receivers.clear();
     stack.push_back({_tree.root(), 0});
     while (!stack.empty()) {
         auto [n, z] = stack.back();
@@ -77,6 +83,8 @@ void UiRoot::rebuild_order() {
         auto* c = dynamic_cast<Control*>(n);
         if (c && !c->is_visible()) continue;  // a hidden control hides its subtree
         if (c) child_z = z + c->z_index();
+        // Receivers in tree order, whatever the z order.
+        if (auto* r = dynamic_cast<UnhandledInputReceiver*>(n)) _receivers.push_back({Handle<Node>(n), r});
         const auto& ch = n->children();
         // Sources drawn behind their parent come before it, and not again in their own place.
         for (const auto& k : ch)
@@ -129,6 +137,7 @@ void UiRoot::control_exited(Control* c) {
 void UiRoot::control_visibility_changed(Control*) {
     _order_dirty = true;
     check_holders();
+    check_receivers();
 }
 
 // --- Input ---
@@ -153,10 +162,10 @@ Control* UiRoot::pointer_holder() const { return _capture.get(); }
 Control* UiRoot::hovered() const { return _hover.get(); }
 Control* UiRoot::focused() const { return _focus.get(); }
 
-void UiRoot::deliver(Control* target, const InputEvent& event, bool climb) {
+bool UiRoot::deliver(Control* target, const InputEvent& event, bool climb) {
     Handle<Control> guard(target);
     for (Control* c = target; c; c = c->parent_control()) {
-        if (!c->accepts_input()) return;
+        if (!c->accepts_input()) return false;
         bool wheel = event.type == InputType::Wheel;
         if (c->mouse_filter() == MouseFilter::Ignore && c != target) continue;
         InputEvent local = event;
@@ -164,10 +173,13 @@ void UiRoot::deliver(Control* target, const InputEvent& event, bool climb) {
         Handle<Control> here(c);
         bool taken = c->_gui_input(local);
         if (here) c->gui_input.emit(local);
-        if (!here || taken || !climb) return;
+        if (!here || taken) return true;
+        // A pointer handed over by interception belongs to its taker; keys only count when taken.
+        if (!climb) return event.is_pointer();
         // Wheel steps climb to whoever scrolls; other events stop at a control that stops them.
-        if (!wheel && c->mouse_filter() == MouseFilter::Stop) return;
+        if (!wheel && c->mouse_filter() == MouseFilter::Stop) return true;
     }
+    return false;
 }
 
 void UiRoot::cancel_capture() {
@@ -190,7 +202,12 @@ void UiRoot::update_hover(Vec2 point) {
 }
 
 void UiRoot::dispatch(const InputEvent& event) {
+    if (event.is_pointer() && !event.primary) {
+        route_unhandled(event, false);
+        return;
+    }
     if (event.is_pointer() && event.type != InputType::PointerCancel) _pointer = event.position;
+    bool handled = false;
     switch (event.type) {
     case InputType::PointerPress: {
         if (_capture) cancel_capture();
@@ -200,15 +217,16 @@ void UiRoot::dispatch(const InputEvent& event) {
         Control* target = WindowMapping::inside_layout(event.position) ? control_at(event.position) : nullptr;
         if (Control* f = _focus.get(); f && f != target && !(target && f->is_ancestor_of(target))) set_focus(nullptr);
         update_hover(event.position);
-        if (!target) return;
+        if (!target) break;
         _capture = Handle<Control>(target);
         _press_point = event.position;
         if (target->focus_mode() == FocusMode::Click || target->focus_mode() == FocusMode::All) target->grab_focus();
-        deliver(target, event, true);
+        handled = deliver(target, event, true);
         break;
     }
     case InputType::PointerMove: {
         if (Control* holder = _capture.get()) {
+            bool intercepted = false;
             for (Control* a = holder->keeps_pointer() ? nullptr : holder->parent_control(); a; a = a->parent_control()) {
                 if (!a->accepts_input()) break;
                 InputEvent local = event;
@@ -216,39 +234,157 @@ void UiRoot::dispatch(const InputEvent& event) {
                 if (a->_intercept_pointer(local, holder)) {
                     Handle<Control> taker(a);
                     cancel_capture();
-                    if (!taker) return;
+                    intercepted = true;
+                    handled = true;
+                    if (!taker) break;
                     _capture = taker;
                     deliver(a, event, false);
-                    return;
+                    break;
                 }
             }
-            if ((holder = _capture.get())) deliver(holder, event, true);
+            if (!intercepted && (holder = _capture.get())) handled = deliver(holder, event, true);
         } else {
             update_hover(event.position);
-            if (Control* h = _hover.get()) deliver(h, event, true);
+            if (Control* h = _hover.get()) handled = deliver(h, event, true);
         }
         break;
     }
     case InputType::PointerRelease: {
         if (Control* holder = _capture.get()) {
             _capture.reset();
-            deliver(holder, event, true);
+            handled = deliver(holder, event, true);
         } else if (Control* c = control_at(event.position)) {
-            deliver(c, event, true);
+            handled = deliver(c, event, true);
         }
         update_hover(event.position);
         break;
     }
     case InputType::PointerCancel: cancel_capture(); break;
     case InputType::Wheel: {
-        if (Control* c = control_at(event.position)) deliver(c, event, true);
+        if (Control* c = control_at(event.position)) handled = deliver(c, event, true);
         break;
     }
     case InputType::Key:
     case InputType::Text:
-        if (Control* f = _focus.get(); f && f->accepts_input()) deliver(f, event, false);
+        if (Control* f = _focus.get(); f && f->accepts_input()) handled = deliver(f, event, false);
         break;
     }
+    route_unhandled(event, handled);
+}
+
+// --- Unhandled input ---
+
+UiRoot::Gesture* UiRoot::gesture_of(int pointer_index) {
+    int slot = pointer_index + 1;
+    return slot >= 0 && slot < MAX_GESTURES ? &_gestures[static_cast<size_t>(slot)] : nullptr;
+}
+
+void UiRoot::route_unhandled(const InputEvent& event, bool handled) {
+    bool pointer = event.is_pointer() && event.type != InputType::Wheel;
+    Gesture* g = pointer ? gesture_of(event.pointer_index) : nullptr;
+    if (!g) {
+        if (!handled) offer_unhandled(event, nullptr);
+        return;
+    }
+    g->at = event.position;
+    bool ends = event.type == InputType::PointerRelease || event.type == InputType::PointerCancel;
+    bool offer;
+    if (event.type == InputType::PointerPress) {
+        // A press nobody saw the end of (a lost release) leaves its owner first.
+        if (g->down && g->owned && g->owner) {
+            InputEvent cancel = event;
+            cancel.type = InputType::PointerCancel;
+            Handle<Node> owner = g->owner;
+            UnhandledInputReceiver* r = g->receiver;
+            g->owner.reset();
+            if (owner && owner->tree() == &_tree) r->_unhandled_input(cancel);
+        }
+        *g = Gesture{};
+        g->down = true;
+        g->primary = event.primary;
+        g->unhandled = !handled;
+        g->at = event.position;
+        offer = g->unhandled;
+    } else {
+        // The rest of a gesture goes where its press went; a hover or a stray release on its own.
+        offer = g->down ? g->unhandled : !handled;
+    }
+    if (offer) {
+        if (event.type == InputType::PointerMove && event.pressed != g->down) {
+            // Whether a move drags is the gesture's, whoever queued the event.
+            InputEvent move = event;
+            move.pressed = g->down;
+            offer_unhandled(move, g);
+        } else {
+            offer_unhandled(event, g);
+        }
+    }
+    if (ends) *g = Gesture{};
+}
+
+bool UiRoot::dispatch_unhandled(const InputEvent& event) {
+    bool pointer = event.is_pointer() && event.type != InputType::Wheel;
+    return offer_unhandled(event, pointer ? gesture_of(event.pointer_index) : nullptr);
+}
+
+bool UiRoot::offer_unhandled(const InputEvent& event, Gesture* g) {
+    if (_order_dirty) rebuild_order();
+    if (g && g->down && g->owned && event.type != InputType::PointerPress) {
+        Handle<Node> owner = g->owner;
+        if (!owner || owner->tree() != &_tree) return false;
+        return g->receiver->_unhandled_input(event);
+    }
+    // A key's release reaches everyone, stopped or not, so that no key stays held.
+    bool key_release = event.type == InputType::Key && !event.pressed;
+    // Receivers may come and go while one of them handles the event: offer through a copy.
+    std::vector<Receiver> offering;
+    offering.swap(_offering);
+    offering.assign(_receivers.begin(), _receivers.end());
+    bool taken = false;
+    for (const Receiver& r : offering) {
+        Node* n = r.node.get();
+        if (!n || n->tree() != &_tree || (!key_release && !n->can_process())) continue;
+        if (!r.receiver->_unhandled_input(event) || key_release) continue;
+        taken = true;
+        if (g && event.type == InputType::PointerPress) {
+            g->owned = true;
+            g->owner = r.node;
+            g->receiver = r.receiver;
+        }
+        break;
+    }
+    offering.clear();
+    if (_offering.capacity() < offering.capacity()) _offering.swap(offering);
+    return taken;
+}
+
+void UiRoot::check_receivers() {
+    // A receiver the tree stops or hides mid-gesture is told the gesture is over.
+    bool any = false;
+    for (const Gesture& g : _gestures) any = any || (g.owned && g.owner);
+    if (!any) return;
+    if (_order_dirty) rebuild_order();
+    for (size_t slot = 0; slot < _gestures.size(); ++slot) {
+        Gesture& g = _gestures[slot];
+        Node* n = g.owner.get();
+        if (!g.owned || !n) continue;
+        bool listed = std::any_of(_receivers.begin(), _receivers.end(), [n](const Receiver& r) { return r.node.get() == n; });
+        if (n->tree() == &_tree && n->can_process() && listed) continue;
+        g.owner.reset();
+        if (n->tree() != &_tree) continue;
+        InputEvent cancel = InputEvent::pointer(InputType::PointerCancel, g.at);
+        cancel.pointer_index = static_cast<int>(slot) - 1;
+        cancel.primary = g.primary;
+        g.receiver->_unhandled_input(cancel);
+    }
+}
+
+std::vector<Node*> UiRoot::unhandled_receivers() {
+    if (_order_dirty) rebuild_order();
+    std::vector<Node*> out;
+    for (const Receiver& r : _receivers)
+        if (Node* n = r.node.get(); n && n->tree() == &_tree) out.push_back(n);
+    return out;
 }
 
 void UiRoot::set_focus(Control* control) {
@@ -269,7 +405,10 @@ void UiRoot::check_holders() {
     }
 }
 
-void UiRoot::on_paused(bool) { check_holders(); }
+void UiRoot::on_paused(bool) {
+    check_holders();
+    check_receivers();
+}
 
 void UiRoot::update_tooltip(double delta) {
     Control* h = _hover.get();

@@ -1,7 +1,9 @@
 #pragma once
 // The UI of one scene tree: delivers input to the topmost control that takes it (mouse filter,
-// capture from press to release, hover, tooltip, keyboard focus), runs container layout once per
-// frame before drawing, and hands the drawing controls' layers to the compositor in paint order.
+// capture from press to release, hover, tooltip, keyboard focus) and what no control took to the
+// tree's unhandled-input receivers, runs container layout once per frame before drawing, and
+// hands the drawing controls' layers to the compositor in paint order.
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,6 +20,7 @@ class Layer;
 class LayerSource;
 class PanelContainer;
 class SceneTree;
+class UnhandledInputReceiver;
 
 class UiRoot : public Trackable {
 public:
@@ -37,8 +40,18 @@ public:
     void set_compositor(Compositor* compositor);
     Compositor* compositor() const { return _compositor; }
 
-    // Input, as the events phase delivers it (tests may call it directly).
+    // Input, as the events phase delivers it (tests may call it directly). What no control
+    // takes, and every finger but the primary pointer, goes on to the unhandled-input receivers.
     void dispatch(const InputEvent& event);
+    // Offers an event to the unhandled-input receivers in tree order until one takes it (see
+    // UnhandledInputReceiver); answers whether one did.
+    bool dispatch_unhandled(const InputEvent& event);
+    // A node that brings its own layers or takes unhandled input entered or left the tree (or
+    // changed its mind): they are gathered again before the next input or drawing.
+    void sources_changed() { _order_dirty = true; }
+    static void sources_changed(const SceneTree* tree);
+    // The unhandled-input receivers offered input now, in tree order.
+    std::vector<Node*> unhandled_receivers();
     // The topmost control that would receive a press at a layout point (null for none).
     Control* control_at(Vec2 point) const;
     Control* pointer_holder() const;
@@ -73,7 +86,13 @@ private:
     void on_draw(double delta);
     void on_paused(bool paused);
     void rebuild_order();
-    void deliver(Control* target, const InputEvent& event, bool climb);
+    // Answers whether a control took the event or stopped it.
+    bool deliver(Control* target, const InputEvent& event, bool climb);
+    struct Gesture;
+    Gesture* gesture_of(int pointer_index);
+    void route_unhandled(const InputEvent& event, bool handled);
+    bool offer_unhandled(const InputEvent& event, Gesture* gesture);
+    void check_receivers();
     void cancel_capture();
     void update_hover(Vec2 point);
     void check_holders();
@@ -90,6 +109,24 @@ private:
     };
     std::vector<PaintItem> _paint;
     std::vector<Layer*> _layers;     // their layers, handed to the compositor
+    struct Receiver {
+        Handle<Node> node;
+        UnhandledInputReceiver* receiver;
+    };
+    std::vector<Receiver> _receivers;  // unhandled-input receivers outside hidden controls, tree order
+    std::vector<Receiver> _offering;   // the copy an event is offered through
+    // One pointer's press to release, for the unhandled stream (the mouse and each finger).
+    struct Gesture {
+        bool down = false;
+        bool primary = true;
+        bool unhandled = false;  // its press went to the receivers
+        bool owned = false;      // a receiver took the press; the rest goes to it alone
+        Handle<Node> owner;      // empty once it is gone or was cancelled
+        UnhandledInputReceiver* receiver = nullptr;
+        Vec2 at;
+    };
+    static constexpr int MAX_GESTURES = 16;
+    std::array<Gesture, MAX_GESTURES> _gestures;  // by pointer index + 1 (the mouse first)
     std::vector<Handle<Container>> _sort_queue;
     std::vector<Handle<Container>> _sorting;
     Handle<Control> _capture;
