@@ -1,8 +1,8 @@
 #pragma once
 // The device's tilt: the part of gravity along the screen's x (right) and y (down) axes, as a
 // share of gravity, so tilting the right edge down reads +x. A desktop has no sensor: nothing
-// answers until a driver (or a test) reports a sample. The arrow keys stand in for it once key
-// events are handed to key_input.
+// answers until a driver (or a test) reports a sample. The arrow keys stand in for it: a tilt
+// component in the tree hands it the key events no control took, through key_input.
 #include "platform/core/geometry.h"
 #include "platform/input/input_event.h"
 

@@ -2,6 +2,8 @@
 #include <numbers>
 
 #include "addons/keelwork/modules/motion/kw_drag_shot_component.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_root.h"
 #include "tests/motion/motion_fixture.h"
 
 namespace {
@@ -222,6 +224,51 @@ TEST_F(DragShotFlowTest, TheGameLaunchesTheShot) {
     send(Action::Release, 0, {0, 200});
     frames(10);
     EXPECT_LT(ball->global_position().y, 480 - 100);
+}
+
+TEST_F(DragShotFlowTest, TheUiRootHandsItThePointersNoControlTook) {
+    UiRoot ui(tree);
+    auto* hud = tree.root()->make_child<Control>("Hud");
+    hud->set_mouse_filter(MouseFilter::Ignore);
+    auto* pause = hud->make_child<Button>("Pause", "II");
+    pause->set_rect({0, 0, 200, 200});
+    auto pointer = [](InputType type, Vec2 at) { return InputEvent::pointer(type, at); };
+    auto finger = [](InputType type, Vec2 at, int index, bool primary) {
+        return InputEvent::finger(type, at, index, primary);
+    };
+
+    // The mouse: press on the ball, pull down, let go.
+    ui.dispatch(pointer(InputType::PointerPress, {320, 480}));
+    ui.dispatch(pointer(InputType::PointerMove, {320, 640}));
+    EXPECT_DOUBLE_EQ(strength, 0.8);
+    ui.dispatch(pointer(InputType::PointerRelease, {320, 680}));
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_LT(shots[0].y, 0);
+
+    // A control over the ball keeps the press.
+    shot->set_enabled(true);
+    pause->set_rect({220, 380, 200, 200});
+    ui.dispatch(pointer(InputType::PointerPress, {320, 480}));
+    ui.dispatch(pointer(InputType::PointerRelease, {320, 480}));
+    EXPECT_EQ(started, 1);
+    pause->set_rect({0, 0, 200, 200});
+
+    // Two fingers: the first holds the button, the second aims; only the second can end the aim.
+    ui.dispatch(finger(InputType::PointerPress, {100, 100}, 0, true));
+    ui.dispatch(finger(InputType::PointerPress, {330, 470}, 1, false));
+    EXPECT_EQ(shot->get_owner_pointer(), 1);
+    ui.dispatch(finger(InputType::PointerMove, {330, 700}, 1, false));
+    ui.dispatch(finger(InputType::PointerRelease, {100, 100}, 0, true));
+    EXPECT_TRUE(shot->is_aiming());
+    ui.dispatch(finger(InputType::PointerRelease, {330, 700}, 1, false));
+    EXPECT_EQ(shots.size(), 2u);
+
+    // A finger lost when the window loses focus cancels its aim.
+    shot->set_enabled(true);
+    ui.dispatch(finger(InputType::PointerPress, {320, 480}, 2, false));
+    ui.dispatch(finger(InputType::PointerCancel, {320, 480}, 2, false));
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(shot->is_aiming());
 }
 
 }  // namespace

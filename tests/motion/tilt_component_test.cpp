@@ -5,6 +5,8 @@
 #include "addons/keelwork/modules/motion/kw_tilt_component.h"
 #include "platform/physics/tilt_sensor.h"
 #include "platform/scene/scene_tree.h"
+#include "platform/ui/line_edit.h"
+#include "platform/ui/ui_root.h"
 
 namespace {
 
@@ -138,6 +140,40 @@ TEST_F(TiltTest, ReadsTheSensorOrTheKeyboardOrNothing) {
     for (int i = 0; i < 60; ++i) tree.frame(1.0 / 60);
     EXPECT_NEAR(c->get_tilt().x, 0, 1e-3);
     EXPECT_GT(c->get_tilt().y, 0.9);
+}
+
+TEST_F(TiltTest, TheArrowKeysNoControlTookTiltThroughTheUiRoot) {
+    SceneTree tree;
+    UiRoot ui(tree);
+    auto* c = tree.root()->make_child<KWTiltComponent>();
+    auto* edit = tree.root()->make_child<LineEdit>("Edit");
+    auto key = [](Key k, bool down) {
+        InputEvent e;
+        e.type = InputType::Key;
+        e.key = k;
+        e.pressed = down;
+        return e;
+    };
+    ui.dispatch(key(Key::Right, true));
+    ui.dispatch(key(Key::Up, true));
+    ui.dispatch(key(Key::Up, false));
+    EXPECT_EQ(c->read_device_plane(), Vec2(TiltSensor::KEYBOARD_TILT, 0));
+    ui.dispatch(key(Key::Right, false));
+    EXPECT_EQ(c->read_device_plane(), Vec2());
+
+    // A text field with the focus keeps its caret keys.
+    edit->grab_focus();
+    ui.dispatch(key(Key::Left, true));
+    EXPECT_EQ(c->read_device_plane(), Vec2());
+    ui.dispatch(key(Key::Left, false));
+    edit->release_focus();
+
+    // Stopped mid-press, the tilt still hears the key let go.
+    ui.dispatch(key(Key::Down, true));
+    tree.set_paused(true);
+    ui.dispatch(key(Key::Down, false));
+    tree.set_paused(false);
+    EXPECT_EQ(c->read_device_plane(), Vec2());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/physics/rigid_body_2d.h"
+#include "platform/ui/ui_root.h"
 
 namespace {
 constexpr double DEG = std::numbers::pi / 180.0;
@@ -21,6 +22,10 @@ Vec2 rotated(Vec2 v, double radians) {
 }  // namespace
 
 KWDragShotComponent::KWDragShotComponent() : Node("KWDragShotComponent") {}
+
+void KWDragShotComponent::_enter_tree() { UiRoot::sources_changed(tree()); }
+
+void KWDragShotComponent::_exit_tree() { UiRoot::sources_changed(tree()); }
 
 Vec2 KWDragShotComponent::constrain_direction(Vec2 direction) const {
     Vec2 forward = forward_direction.normalized();
@@ -104,7 +109,7 @@ void KWDragShotComponent::_finish_aim(Vec2 position) {
 
 bool KWDragShotComponent::unhandled_input(const InputEvent& event) {
     PointerInput input;
-    input.pointer = PLATFORM_POINTER;
+    input.pointer = event.pointer_index < 0 ? MOUSE_POINTER : event.pointer_index;
     input.position = event.position;
     switch (event.type) {
         case InputType::PointerPress: input.action = PointerAction::Press; break;

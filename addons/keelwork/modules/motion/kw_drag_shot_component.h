@@ -7,22 +7,21 @@
 // began an aim can end it, a release shorter than `min_drag_distance` cancels, and after a shot
 // input stays off until the game switches it on again. The component only asks for the shot.
 //
-// Pointer input that no control has taken reaches it through `unhandled_pointer_input`, in the
-// coordinates of the projectile's global position; fingers are numbered from 0 and the mouse is
-// MOUSE_POINTER. The platform's one pointer (mouse and touch alike) arrives through
-// `unhandled_input` as PLATFORM_POINTER.
+// Pointer input that no control has taken reaches it from the UI root (every finger with its
+// index, and the mouse as MOUSE_POINTER) through `unhandled_input`, in the coordinates of the
+// projectile's global position; a host may also call `unhandled_pointer_input` directly.
 #include <string>
 
 #include "platform/core/geometry.h"
 #include "platform/input/input_event.h"
 #include "platform/scene/node.h"
+#include "platform/ui/unhandled_input_receiver.h"
 
 class RigidBody2D;
 
-class KWDragShotComponent : public Node {
+class KWDragShotComponent : public Node, public UnhandledInputReceiver {
 public:
-    static constexpr int MOUSE_POINTER = -1;
-    static constexpr int PLATFORM_POINTER = 0;
+    static constexpr int MOUSE_POINTER = InputEvent::MOUSE_POINTER;
 
     enum class PointerAction { Press, Drag, Release, Cancel };
     struct PointerInput {
@@ -66,11 +65,16 @@ public:
     bool unhandled_pointer_input(const PointerInput& input);
     // The same for one of the platform's input events; other kinds are not taken.
     bool unhandled_input(const InputEvent& event);
+    bool _unhandled_input(const InputEvent& event) override { return unhandled_input(event); }
 
     Signal<> aim_started;
     Signal<Vec2, double> aim_changed;  // (unit direction of the shot, pull / max_drag_distance up to 1)
     Signal<> aim_cancelled;
     Signal<Vec2> shot_requested;       // the impulse
+
+protected:
+    void _enter_tree() override;
+    void _exit_tree() override;
 
 private:
     Vec2 _shot_direction(Vec2 drag) const;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/physics/tilt_sensor.h"
+#include "platform/ui/ui_root.h"
 
 namespace {
 // Closer than this to its target, the output is taken as there.
@@ -54,6 +55,17 @@ Vec2 KWTiltComponent::read_device_plane() const {
     if (keyboard_fallback) return sensor.keyboard_plane();
     return {};
 }
+
+bool KWTiltComponent::_unhandled_input(const InputEvent& event) {
+    if (event.type != InputType::Key) return false;
+    // The sensor keeps every arrow's state, so a later fallback does not start with a stuck key.
+    bool arrow = TiltSensor::instance().key_input(event);
+    return arrow && event.pressed && keyboard_fallback && !has_sensor_reading();
+}
+
+void KWTiltComponent::_enter_tree() { UiRoot::sources_changed(tree()); }
+
+void KWTiltComponent::_exit_tree() { UiRoot::sources_changed(tree()); }
 
 void KWTiltComponent::_process(double delta) {
     if (read_device) feed(read_device_plane());

@@ -5,11 +5,13 @@
 // deflection act on the length of the 2D offset, so the output keeps the offset's direction and
 // carries nothing along an axis the player did not tilt. The rescaled length is shaped as
 // length^response_curve, and the output follows the target exponentially, the same at any frame
-// rate; a smoothing of 0 or less follows at once. Without a sensor it can read the arrow keys.
+// rate; a smoothing of 0 or less follows at once. Without a sensor it can read the arrow keys:
+// in a tree with a UI root it hands the keys no control took to the tilt sensor.
 #include "platform/core/geometry.h"
 #include "platform/scene/node.h"
+#include "platform/ui/unhandled_input_receiver.h"
 
-class KWTiltComponent : public Node {
+class KWTiltComponent : public Node, public UnhandledInputReceiver {
 public:
     KWTiltComponent();
     const char* kind() const override { return "KWTiltComponent"; }
@@ -33,8 +35,13 @@ public:
     // What the output is moving toward for the current raw plane and zero point.
     Vec2 target() const;
 
+    // Takes the arrow keys while they stand in for a missing sensor.
+    bool _unhandled_input(const InputEvent& event) override;
+
 protected:
     void _process(double delta) override;
+    void _enter_tree() override;
+    void _exit_tree() override;
 
 private:
     Vec2 _raw;
