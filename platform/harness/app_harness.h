@@ -42,6 +42,8 @@ public:
     void back() { _session->send_back(); }
     void background() { _session->send_background(); }
     void foreground() { _session->send_foreground(); }
+    void focus_lost() { _session->send_focus_lost(); }
+    void focus_gained() { _session->send_focus_gained(); }
 
     Node* node(const std::string& path) const;
     template <class T>

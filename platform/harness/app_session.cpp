@@ -222,6 +222,8 @@ void AppSession::run_command(const ScriptCommand& c) {
     case ScriptCommand::Type::Back: send_back(); break;
     case ScriptCommand::Type::Background: send_background(); break;
     case ScriptCommand::Type::Foreground: send_foreground(); break;
+    case ScriptCommand::Type::FocusLost: send_focus_lost(); break;
+    case ScriptCommand::Type::FocusGained: send_focus_gained(); break;
     case ScriptCommand::Type::Quit: _tree->quit(0); break;
     }
 }
@@ -298,6 +300,20 @@ void AppSession::send_foreground() {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_RESTORED;
+    _runner->feed_event(e);
+}
+
+void AppSession::send_focus_lost() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    _runner->feed_event(e);
+}
+
+void AppSession::send_focus_gained() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
     _runner->feed_event(e);
 }
 

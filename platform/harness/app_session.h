@@ -65,6 +65,9 @@ public:
     void send_back();
     void send_background();
     void send_foreground();
+    // The window loses or regains the keyboard focus.
+    void send_focus_lost();
+    void send_focus_gained();
 
 private:
     void on_frame_starting(int64_t frame);

@@ -159,7 +159,8 @@ HarnessScript HarnessScript::parse(std::string_view text) {
             }
             c.type = ScriptCommand::Type::Key;
             script._commands.push_back(std::move(c));
-        } else if (verb == "back" || verb == "background" || verb == "foreground" || verb == "quit") {
+        } else if (verb == "back" || verb == "background" || verb == "foreground" || verb == "focus_lost" ||
+                   verb == "focus_gained" || verb == "quit") {
             if (!args.empty()) {
                 fail(std::string(verb) + " takes nothing more");
                 continue;
@@ -167,6 +168,8 @@ HarnessScript HarnessScript::parse(std::string_view text) {
             c.type = verb == "back"         ? ScriptCommand::Type::Back
                      : verb == "background" ? ScriptCommand::Type::Background
                      : verb == "foreground" ? ScriptCommand::Type::Foreground
+                     : verb == "focus_lost" ? ScriptCommand::Type::FocusLost
+                     : verb == "focus_gained" ? ScriptCommand::Type::FocusGained
                                             : ScriptCommand::Type::Quit;
             script._commands.push_back(std::move(c));
         } else {

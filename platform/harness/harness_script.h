@@ -9,7 +9,7 @@
 //   25 wheel -2 540 960       wheel steps (positive scrolls up) at a point (or at the pointer)
 //   30 key Escape             a key pressed and released (Return, Backspace, Left, Back...)
 //   31 text hello world       typed text: the rest of the line
-//   40 back | background | foreground | quit
+//   40 back | background | foreground | focus_lost | focus_gained | quit
 //
 // "#" starts a comment; blank lines are skipped. Paths are node paths from the current scene.
 #include <optional>
@@ -21,7 +21,9 @@
 #include "platform/input/input_event.h"
 
 struct ScriptCommand {
-    enum class Type { Press, Move, Release, Tap, Wheel, Key, Text, Back, Background, Foreground, Quit };
+    enum class Type {
+        Press, Move, Release, Tap, Wheel, Key, Text, Back, Background, Foreground, Quit, FocusLost, FocusGained
+    };
     int64_t frame = 0;
     Type type = Type::Tap;
     std::optional<Vec2> point;  // coordinates, when given

@@ -121,7 +121,8 @@ TEST(AppHarness, AScriptedPressMoveReleaseReachesTheRightLayer) {
 TEST(AppHarness, BackBackgroundAndForegroundFromTheScript) {
     TempDir dir;
     ASSERT_TRUE(atomic_write_file(dir / "notices.script",
-                                  "1 key Escape\n2 back\n3 background\n4 background\n5 foreground\n").ok);
+                                  "1 key Escape\n2 back\n3 background\n4 background\n5 foreground\n"
+                                  "6 focus_lost\n7 focus_gained\n").ok);
     AppHarness app({"--script", (dir / "notices.script").string()});
     struct Counts : Trackable {
         int back = 0, bg = 0, fg = 0;
@@ -137,6 +138,10 @@ TEST(AppHarness, BackBackgroundAndForegroundFromTheScript) {
     app.step(2);
     EXPECT_EQ(n.fg, 1);
     EXPECT_FALSE(d.in_background());
+    app.step(1);
+    EXPECT_FALSE(d.has_focus());
+    app.step(1);
+    EXPECT_TRUE(d.has_focus());
 }
 
 TEST(AppHarness, AFrameWhereNothingChangedPresentsNothing) {

@@ -20,10 +20,12 @@ TEST(HarnessScript, ReadsEveryCommandInFrameOrder) {
         "40 back\n"
         "41 background\n"
         "42 foreground\n"
+        "43 focus_lost\n"
+        "44 focus_gained\n"
         "50 quit\n");
     ASSERT_TRUE(s.ok()) << s.errors()[0].message;
     const auto& c = s.commands();
-    ASSERT_EQ(c.size(), 12u);
+    ASSERT_EQ(c.size(), 14u);
     EXPECT_EQ(c[0].frame, 12);
     EXPECT_EQ(c[0].type, Type::Press);
     EXPECT_EQ(*c[0].point, Vec2(540, 960));
@@ -40,7 +42,9 @@ TEST(HarnessScript, ReadsEveryCommandInFrameOrder) {
     EXPECT_EQ(c[8].type, Type::Back);
     EXPECT_EQ(c[9].type, Type::Background);
     EXPECT_EQ(c[10].type, Type::Foreground);
-    EXPECT_EQ(c[11].type, Type::Quit);
+    EXPECT_EQ(c[11].type, Type::FocusLost);
+    EXPECT_EQ(c[12].type, Type::FocusGained);
+    EXPECT_EQ(c[13].type, Type::Quit);
     EXPECT_EQ(s.at_frame(14).size(), 1u);
     EXPECT_TRUE(s.at_frame(13).empty());
 }

@@ -78,6 +78,31 @@ TEST_F(LifecycleTest, TheBackgroundInterruptsAndTheForegroundOnlyOffersAResume) 
     EXPECT_EQ(events.back(), "resumed");
 }
 
+TEST_F(LifecycleTest, TheAppResumingAndItsWindowRegainingFocusEachOfferAResume) {
+    Device& device = Device::instance();
+    device.notify_focus_lost();
+    EXPECT_TRUE(events.empty()) << "losing the focus alone does not interrupt";
+    device.notify_focus_gained();
+    EXPECT_TRUE(events.empty()) << "nothing to offer while running";
+
+    // Away as a phone goes: the focus first, then the background; back in the other order.
+    device.notify_focus_lost();
+    device.notify_background();
+    device.notify_foreground();
+    device.notify_focus_gained();
+    EXPECT_EQ(events, (std::vector<std::string>{"pause application_paused", "available", "available"}));
+    EXPECT_TRUE(life->is_interrupted());
+    life->resume();
+    EXPECT_FALSE(tree.is_paused());
+
+    // A pause of the app's own, then a trip away from its window.
+    life->request_pause("settings");
+    device.notify_focus_lost();
+    device.notify_focus_gained();
+    EXPECT_EQ(count("available"), 3);
+    EXPECT_TRUE(life->is_interrupted());
+}
+
 TEST_F(LifecycleTest, AttachedInTheSameFrameItPausesAndResumesAtOnce) {
     auto fresh = std::make_unique<KWAppLifecycle>("Second");
     KWAppLifecycle* second = tree.root()->add(std::move(fresh));
@@ -93,6 +118,9 @@ TEST_F(LifecycleTest, LeavingTheTreeLiftsItsOwnStopAndStopsListening) {
     EXPECT_FALSE(tree.is_paused());
     events.clear();
     Device::instance().notify_background();
+    Device::instance().notify_foreground();
+    Device::instance().notify_focus_lost();
+    Device::instance().notify_focus_gained();
     EXPECT_TRUE(events.empty());
 }
 

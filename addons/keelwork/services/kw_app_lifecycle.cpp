@@ -11,11 +11,13 @@ void KWAppLifecycle::_enter_tree() {
     Device& device = Device::instance();
     _background = device.went_to_background.connect(sigc::mem_fun(*this, &KWAppLifecycle::_on_background));
     _foreground = device.came_to_foreground.connect(sigc::mem_fun(*this, &KWAppLifecycle::_on_foreground));
+    _focus = device.focus_gained.connect(sigc::mem_fun(*this, &KWAppLifecycle::_on_foreground));
 }
 
 void KWAppLifecycle::_exit_tree() {
     _background.disconnect();
     _foreground.disconnect();
+    _focus.disconnect();
     // A stop this node caused must not outlive it in the tree it leaves.
     if (_stopped_by_it && tree()) tree()->set_paused(false);
     _stopped_by_it = false;

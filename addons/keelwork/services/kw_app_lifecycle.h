@@ -1,7 +1,10 @@
 #pragma once
 // The one owner of every pause: an interruption stops the whole tree once and names its reason, a
 // return to the foreground only offers a resume, and the tree runs again only on `resume`.
-// Background and foreground notices come from the device layer while the node is in a tree.
+// Background, foreground and focus notices come from the device layer while the node is in a
+// tree: the app coming back and its window regaining focus each offer a resume, once per notice.
+// Losing the focus alone does not interrupt (a system dialog or the notification shade over a
+// running game does not stop it).
 #include "platform/scene/node.h"
 
 class KWAppLifecycle : public Node {
@@ -35,4 +38,5 @@ private:
     bool _stopped_by_it = false;
     Connection _background;
     Connection _foreground;
+    Connection _focus;
 };
