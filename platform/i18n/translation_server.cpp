@@ -200,6 +200,7 @@ bool TranslationServer::load_table_text(Name table, std::string_view csv, std::s
     if (it != _tables.end()) *it = std::move(t);
     else _tables.push_back(std::move(t));
     rebuild_chain();
+    tables_changed.emit();
     return true;
 }
 
@@ -207,6 +208,7 @@ bool TranslationServer::remove_table(Name table) {
     auto it = std::find_if(_tables.begin(), _tables.end(), [&](const Table& x) { return x.name == table; });
     if (it == _tables.end()) return false;
     _tables.erase(it);
+    tables_changed.emit();
     return true;
 }
 

@@ -31,6 +31,9 @@ public:
     bool load_table_text(Name table, std::string_view csv, std::string_view source);
     bool remove_table(Name table);
     bool has_table(Name table) const;
+    // After a table is loaded, replaced or removed: a text composed before may read otherwise
+    // now (a key that showed as itself has its translation).
+    Signal<> tables_changed;
     // Every language some table has a column for, in the order first seen.
     std::vector<std::string> get_loaded_locales() const;
 

@@ -9,14 +9,14 @@ bool UiText::set(std::string text, TextKind kind) {
     _locale.disconnect();
     if (_kind == TextKind::Key) {
         _shown = _source.empty() ? std::string() : UiTranslator::instance().translate(_source);
-        _locale = UiTranslator::instance().locale_changed.connect(sigc::mem_fun(*this, &UiText::on_locale_changed));
+        _locale = UiTranslator::instance().texts_changed.connect(sigc::mem_fun(*this, &UiText::on_texts_changed));
     } else {
         _shown = _source;
     }
     return true;
 }
 
-void UiText::on_locale_changed() {
+void UiText::on_texts_changed() {
     std::string now = _source.empty() ? std::string() : UiTranslator::instance().translate(_source);
     if (now == _shown) return;
     _shown = std::move(now);

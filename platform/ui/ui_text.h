@@ -22,11 +22,11 @@ public:
     const std::string& shown() const { return _shown; }
     bool empty() const { return _shown.empty(); }
 
-    // Emitted when the shown text changes because the language changed.
+    // Emitted when the shown text changes because the language or the translations changed.
     Signal<> retranslated;
 
 private:
-    void on_locale_changed();
+    void on_texts_changed();
     std::string _source;
     std::string _shown;
     TextKind _kind = TextKind::Literal;

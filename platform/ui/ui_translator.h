@@ -16,10 +16,16 @@ public:
     // Empty restores the identity.
     void install(Translate translate);
     std::string translate(std::string_view key) const;
-    // The translation service calls this after the language changed; every control showing a
-    // key composes its text again.
-    void notify_locale_changed() { locale_changed.emit(); }
+    // The translation service calls these after the language changed, or after its tables did;
+    // every control showing a key composes its text again.
+    void notify_locale_changed() {
+        locale_changed.emit();
+        texts_changed.emit();
+    }
+    void notify_tables_changed() { texts_changed.emit(); }
     Signal<> locale_changed;
+    // Either of the two: whatever is shown from a key may read otherwise now.
+    Signal<> texts_changed;
 
 private:
     Translate _translate;

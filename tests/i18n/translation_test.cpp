@@ -55,11 +55,22 @@ TEST_F(Translation, TwoTablesTwoLocalesWithFallbackAndTheChangeNotice) {
     EXPECT_EQ(server().tr("ORDER_PAID"), "Paid, thanks");
     EXPECT_EQ(server().get_loaded_locales(), (std::vector<std::string>{"en", "sv"}));
 
-    // Replacing a table by name drops its old rows.
+    // Replacing a table by name drops its old rows; every table that comes or goes is announced.
+    int table_changes = 0;
+    server().tables_changed.connect(sigc::track_object([&] { ++table_changes; }, *this));
     ASSERT_TRUE(server().load_table_text("strings", "keys,en\nOTHER,Other\n", "strings.csv"));
+    EXPECT_EQ(table_changes, 1);
     EXPECT_EQ(server().tr("ORDER_PAID"), "ORDER_PAID");
     EXPECT_TRUE(server().remove_table("shell_strings"));
+    EXPECT_EQ(table_changes, 2);
     EXPECT_EQ(server().tr("COMMON_ON"), "COMMON_ON");
+    {
+        LogCapture quiet;
+        EXPECT_FALSE(server().load_table_text("strings", "keys\nA\n", "strings.csv"));  // no language: refused
+    }
+    EXPECT_FALSE(server().remove_table("shell_strings"));
+    EXPECT_EQ(table_changes, 2) << "a refused change announces nothing";
+    EXPECT_EQ(changes, 3) << "nor is a table a new language";
 }
 
 TEST_F(Translation, MalformedRowsAreSkippedNamingFileAndLine) {
