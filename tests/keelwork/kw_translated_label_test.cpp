@@ -64,6 +64,16 @@ TEST_F(TranslatedLabelTest, FollowsTheLanguage) {
     EXPECT_EQ(plain.shown_text(), "Good morning");
 }
 
+TEST_F(TranslatedLabelTest, ATableLoadedAfterTheKeyWasSetIsShown) {
+    KWTranslatedLabel label;
+    label.set_key("LATE", {2});
+    EXPECT_EQ(label.shown_text(), "LATE");
+    ASSERT_TRUE(ts().load_table_text("late", "keys,en\nLATE,%d came late\n", "late"));
+    EXPECT_EQ(label.shown_text(), "2 came late");
+    ts().remove_table("late");
+    EXPECT_EQ(label.shown_text(), "LATE");
+}
+
 TEST_F(TranslatedLabelTest, WithoutAKeyTheHandSetTextStays) {
     KWTranslatedLabel label;
     label.set_text("Set by hand");

@@ -5,6 +5,7 @@
 
 KWTranslatedLabel::KWTranslatedLabel(std::string name) : Label(std::move(name)) {
     TranslationServer::instance().locale_changed.connect(sigc::mem_fun(*this, &KWTranslatedLabel::_compose));
+    TranslationServer::instance().tables_changed.connect(sigc::mem_fun(*this, &KWTranslatedLabel::_compose));
 }
 
 void KWTranslatedLabel::set_key(Name key, std::vector<Value> arguments) {

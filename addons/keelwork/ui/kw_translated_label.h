@@ -1,8 +1,8 @@
 #pragma once
 // A label bound to a translation key and format arguments. It composes its own text (the
 // translation, formatted with the arguments) when the key or arguments are set and again whenever
-// the language changes, so its owner never translates it. With no key it shows whatever text it
-// was given by hand.
+// the language or the translation tables change, so its owner never translates it. With no key
+// it shows whatever text it was given by hand.
 #include <vector>
 
 #include "platform/core/name.h"
