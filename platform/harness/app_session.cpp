@@ -52,14 +52,21 @@ void AppSession::register_service_flags() {
 }
 
 void AppSession::connect_translator() {
-    // Text controls translate through the translation service and follow its language.
+    // Text controls translate through the translation service and follow its language and its
+    // tables (a key composed before its table came shows as itself until then); text is
+    // shaped for that language too (line breaks, font fallback), set before the controls compose
+    // again so that their new layouts take it.
     static bool translator_connected = false;
+    TranslationServer& server = TranslationServer::instance();
     if (!translator_connected) {
         translator_connected = true;
         UiTranslator::instance().install([](std::string_view key) { return TranslationServer::instance().tr(key); });
-        TranslationServer::instance().locale_changed.connect(
-            sigc::mem_fun(UiTranslator::instance(), &UiTranslator::notify_locale_changed));
+        server.locale_changed.connect(
+            [] { FontSystem::instance().set_language(TranslationServer::instance().get_locale()); });
+        server.locale_changed.connect(sigc::mem_fun(UiTranslator::instance(), &UiTranslator::notify_locale_changed));
+        server.tables_changed.connect(sigc::mem_fun(UiTranslator::instance(), &UiTranslator::notify_tables_changed));
     }
+    FontSystem::instance().set_language(server.get_locale());
 }
 
 void AppSession::set_default_mount(MountHook mount) { default_mount() = std::move(mount); }

@@ -8,6 +8,8 @@
 #include "platform/core/time_source.h"
 #include "platform/device/device.h"
 #include "platform/harness/app_harness.h"
+#include "platform/i18n/translation_server.h"
+#include "platform/render/font_system.h"
 #include "platform/render/image.h"
 #include "platform/ui/button.h"
 #include "platform/input/input_queue.h"
@@ -169,6 +171,37 @@ TEST(AppHarness, AFrameWhereNothingChangedPresentsNothing) {
     app.release({540, 880});
     app.step(2);
     EXPECT_EQ(app.last_frame_stats().presents, 0);
+}
+
+TEST(AppHarness, TextFollowsTheLanguageAndTablesThatComeLate) {
+    TranslationServer& ts = TranslationServer::instance();
+    ts.reset();
+    Label* label = nullptr;
+    AppHarness app({}, [&](AppSession&) {
+        ts.set_locale("sv");  // as a shell does from its settings, once the services run
+        auto root = std::make_unique<Control>("Main");
+        root->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+        label = root->make_child<Label>("Late", "LATE_GREETING", TextKind::Key);
+        label->set_position({100, 100});
+        return root;
+    });
+    ASSERT_TRUE(app.booted());
+    EXPECT_EQ(FontSystem::instance().language(), "sv") << "text is shaped in the translations' language";
+    app.step(2);
+    EXPECT_EQ(label->shown_text(), "LATE_GREETING");
+    double key_width = label->get_minimum_size().x;
+
+    ASSERT_TRUE(ts.load_table_text("late", "keys,en,sv\nLATE_GREETING,Hi,Hej\n", "late.csv"));
+    EXPECT_EQ(label->shown_text(), "Hej");
+    app.step();
+    EXPECT_LT(label->get_minimum_size().x, key_width);
+    EXPECT_GT(app.last_frame_stats().rasterised_pixels, 0) << "the label is drawn again";
+
+    ASSERT_TRUE(ts.set_locale("en_GB"));
+    EXPECT_EQ(FontSystem::instance().language(), "en_GB");
+    EXPECT_EQ(label->shown_text(), "Hi");
+    ts.reset();
+    FontSystem::instance().set_language("en");
 }
 
 TEST(AppHarness, AGalleryScriptTapsByPathDragsTheSliderAndTypes) {
