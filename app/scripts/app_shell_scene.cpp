@@ -38,6 +38,7 @@ constexpr double CORNER_HEIGHT = 96;
 constexpr double CORNER_MARGIN = 40;
 constexpr double MENU_BUTTON_HEIGHT = 116;
 constexpr double NAV_BUTTON_HEIGHT = 104;
+constexpr double PAUSE_CARD_OFFSET = 30;
 
 void set_rect(Control* c, double al, double at, double ar, double ab, double ol, double ot, double orr, double ob) {
     c->set_anchor(SIDE_LEFT, al);
@@ -95,6 +96,8 @@ void build_title_card(Control* ui) {
     auto* card = add_card(ui, "TitleOverlay", LAYOUT_HEIGHT);
     card->set_card_margin_x(0);
     card->set_dim_dismisses(false);
+    // The whole screen: the key art is its ground, never the cards' chart.
+    card->set_backdrop_enabled(false);
     auto* dim = card->get_node_as<Button>("Dim");
     dim->set_theme_role("ClearDim");
     dim->set_mouse_filter(MouseFilter::Ignore);
@@ -105,22 +108,23 @@ void build_title_card(Control* ui) {
     auto* wordmark = card->make_child<TextureRect>("GameWordmark");
     wordmark->set_stretch_mode(StretchMode::KeepAspectCentered);
     wordmark->set_mouse_filter(MouseFilter::Ignore);
-    set_rect(wordmark, 0, 0, 1, 0, 60, 150, -60, 150 + 416);
+    set_rect(wordmark, 0, 0, 1, 0, 60, 96, -60, 96 + 416);
     auto* title = add_label(card, "GameTitle", nullptr, "TitleName");
-    set_rect(title, 0, 0, 1, 0, 80, 220, -80, 520);
+    set_rect(title, 0, 0, 1, 0, 80, 160, -80, 450);
     auto* tagline = add_label(card, "Tagline", nullptr, "Tagline");
-    set_rect(tagline, 0, 0, 1, 0, 100, 590, -100, 700);
+    set_rect(tagline, 0, 0, 1, 0, 100, 500, -100, 640);
 
     auto* play = add_button(card, "PlayButton", "PLAY_BUTTON");
     play->set_icon(Picture::load(AppShellScene::ICON_PLAY));
     play->set_icon_max_width(56);
     play->set_font_size_override(60.0);
-    centred(play, 1250, 140, 380, 0);
+    // The menu stands below the band a pause card takes on the title.
+    centred(play, 1360, 140, 380, 0);
     auto* action = add_button(card, "TitleActionButton", nullptr, "SecondaryButton");
-    centred(action, 1418, MENU_BUTTON_HEIGHT, 380, 0);
+    centred(action, 1528, MENU_BUTTON_HEIGHT, 380, 0);
     action->hide();
     auto* settings = add_button(card, "SettingsButton", "SETTINGS_BUTTON", "SecondaryButton");
-    centred(settings, 1562, MENU_BUTTON_HEIGHT, 380, 0);
+    centred(settings, 1672, MENU_BUTTON_HEIGHT, 380, 0);
 
     // The update notice: a dim that blocks the menu, and a card in the vertical middle.
     auto* update_dim = card->make_child<Panel>("UpdateDim");
@@ -139,17 +143,19 @@ void build_title_card(Control* ui) {
 }
 
 void build_pause_card(Control* ui) {
-    auto* card = add_card(ui, "PauseOverlay", 800);
+    // Between the title's wordmark and its menu, so a pause raised on the title hides neither.
+    auto* card = add_card(ui, "PauseOverlay", 660);
+    card->set_card_offset_y(PAUSE_CARD_OFFSET);
     auto* title = add_label(card, "PauseTitle", "PAUSE_TITLE", "PanelTitle");
-    in_card(title, -340, -250);
+    in_card(title, PAUSE_CARD_OFFSET - 298, PAUSE_CARD_OFFSET - 208);
     auto* hint = add_label(card, "PauseHint", "PAUSE_HINT_STOPPED", "HintLabel");
-    in_card(hint, -240, -130);
+    in_card(hint, PAUSE_CARD_OFFSET - 204, PAUSE_CARD_OFFSET - 134);
     auto* resume = add_button(card, "ResumeButton", "PAUSE_RESUME");
-    centred(resume, -100, MENU_BUTTON_HEIGHT, 380);
+    centred(resume, PAUSE_CARD_OFFSET - 112, MENU_BUTTON_HEIGHT, 380);
     auto* settings = add_button(card, "SettingsButton", "SETTINGS_BUTTON", "SecondaryButton");
-    centred(settings, 44, MENU_BUTTON_HEIGHT, 380);
+    centred(settings, PAUSE_CARD_OFFSET + 32, MENU_BUTTON_HEIGHT, 380);
     auto* quit = add_button(card, "QuitButton", "PAUSE_QUIT", "SecondaryButton");
-    centred(quit, 188, MENU_BUTTON_HEIGHT, 380);
+    centred(quit, PAUSE_CARD_OFFSET + 176, MENU_BUTTON_HEIGHT, 380);
 }
 
 void build_help_card(Control* ui) {

@@ -1,0 +1,64 @@
+// The shell's screens as a player sees them, rendered headless: the title, the pause card and a
+// pause raised on the title, at the reference size and at the desktop window's.
+#include <gtest/gtest.h>
+
+#include "platform/render/image.h"
+#include "tests/app/shell_fixture.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+class ShellScreens : public ShellFixture, public ::testing::WithParamInterface<const char*> {
+public:
+    // The shipped configuration, the app's own boot.
+    void boot_shipped(const Value& settings) {
+        std::filesystem::create_directories(home());
+        if (!settings.is_null()) write_settings(settings);
+        app = std::make_unique<AppHarness>(std::vector<std::string>{"--data-dir", home().string(), "--size", GetParam()});
+        ASSERT_TRUE(app->booted());
+    }
+    void expect_screen(const std::string& name) {
+        step(2);
+        auto shot = app->screenshot();
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(matches_golden(*shot, "tests/app/goldens/" + name + "_" + GetParam() + ".png"));
+    }
+};
+
+TEST_P(ShellScreens, Title) {
+    boot_shipped(Value::parse(R"({"locale": "en"})"));
+    step(30);
+    expect_screen("title");
+}
+
+TEST_P(ShellScreens, PauseCard) {
+    boot_shipped(Value::parse(R"({"locale": "en", "has_played": true})"));
+    step(5);
+    tap("UI/TitleOverlay/PlayButton");
+    app->back();
+    step(5);
+    ASSERT_TRUE(shows("UI/PauseOverlay"));
+    expect_screen("pause");
+}
+
+TEST_P(ShellScreens, TitleUnderAPause) {
+    boot_shipped(Value::parse(R"({"locale": "en"})"));
+    step(5);
+    app->background();
+    step();
+    app->foreground();
+    step(5);
+    ASSERT_TRUE(shows("UI/PauseOverlay"));
+    ASSERT_TRUE(shows("UI/TitleOverlay"));
+    expect_screen("title_paused");
+}
+
+std::string size_name(const ::testing::TestParamInfo<const char*>& p) {
+    std::string s = p.param;
+    s[s.find('x')] = '_';
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ShellScreens, ::testing::Values("1080x1920", "540x960"), size_name);
+
+}  // namespace
