@@ -214,7 +214,7 @@ void build_settings_card(Control* ui) {
     rows->get_node_as<Control>("GameRow")->hide();
     auto* licenses = add_button(card, "LicensesButton", "SETTINGS_LICENSES", "SecondaryButton");
     centred(licenses, 420, 96, 420);
-    auto* done = add_button(card, "DoneButton", "COMMON_DONE", "SecondaryButton");
+    auto* done = add_button(card, "DoneButton", "COMMON_DONE", "NavigationButton");
     done->set_icon(Picture::load(AppShellScene::ICON_BACK));
     done->set_icon_max_width(52);
     centred(done, 560, NAV_BUTTON_HEIGHT, 300);
@@ -232,7 +232,7 @@ void build_credits_card(Control* ui) {
     body->set_font_size_override(28.0);
     body->set_autowrap(TextWrap::WordChar);
     body->set_h_size_flags(SIZE_EXPAND_FILL);
-    auto* done = add_button(card, "DoneButton", "COMMON_DONE", "SecondaryButton");
+    auto* done = add_button(card, "DoneButton", "COMMON_DONE", "NavigationButton");
     done->set_icon(Picture::load(AppShellScene::ICON_BACK));
     done->set_icon_max_width(52);
     centred(done, 640, NAV_BUTTON_HEIGHT, 300);

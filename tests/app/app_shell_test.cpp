@@ -83,6 +83,18 @@ TEST_F(ShellTest, RunsWithNoGame) {
     EXPECT_EQ(stored().size(), 7u);
 }
 
+TEST_F(ShellTest, TheAppWithNoGameReachesTheTitleAndLeavesOnBack) {
+    app = std::make_unique<AppHarness>(std::vector<std::string>{
+        "--data-dir", home().string(), "--app-config", (source_dir() / "app/app_config_no_game.json").string()});
+    ASSERT_TRUE(app->booted());
+    ASSERT_TRUE(app->step(10));
+    EXPECT_TRUE(shows("UI/TitleOverlay/PlayButton"));
+    EXPECT_EQ(app->node("GameHost")->child_count(), 0);
+    app->back();
+    EXPECT_FALSE(app->step(3));
+    EXPECT_EQ(app->session().exit_code(), 0);
+}
+
 TEST_F(ShellTest, FirstPlayOpensHelpUnlessTheGameGuides) {
     boot(probe_config());
     tap("UI/TitleOverlay/PlayButton");

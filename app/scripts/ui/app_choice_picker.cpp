@@ -50,6 +50,9 @@ AppChoicePicker::~AppChoicePicker() = default;
 
 std::unique_ptr<AppChoicePicker> AppChoicePicker::build(std::string name) {
     auto picker = std::make_unique<AppChoicePicker>(std::move(name));
+    // The rows are the form's cream value buttons, so their words take the cards' ink.
+    picker->set_row_color(Color(0.29, 0.22, 0.15, 1));
+    picker->set_row_current_color(Color(0.20, 0.52, 0.14, 1));
     auto* surface = picker->make_child<Panel>("ChoiceSurface");
     surface->set_theme_role(SURFACE_ROLE);
     surface->set_mouse_filter(MouseFilter::Ignore);
