@@ -36,14 +36,14 @@ void KWConfettiBurstComponent::burst(Vec2 origin) {
         Particle p;
         // Dealt in turn, so any three in a row hold every kind.
         p.shape = static_cast<Shape>(i % SHAPE_KINDS);
-        double angle = -PI / 2 + random.range_real(-1.1, 1.1);
-        double speed = random.range_real(520, 1300);
+        double angle = -PI / 2 + random.range_real(-1.2, 1.2);
+        double speed = random.range_real(650, 1500);
         p.velocity = Vec2(std::cos(angle), std::sin(angle)) * speed;
         p.angle = random.range_real(0, 2 * PI);
         p.spin = random.range_real(-9, 9);
         p.flutter = random.range_real(0, 2 * PI);
         p.flutter_rate = random.range_real(6, 13);
-        p.size = p.shape == Shape::Ribbon ? random.range_real(16, 24) : random.range_real(9, 14);
+        p.size = p.shape == Shape::Ribbon ? random.range_real(28, 40) : random.range_real(16, 24);
         p.color = PALETTE[static_cast<size_t>(random.below(PALETTE.size()))];
         _particles.push_back(p);
     }

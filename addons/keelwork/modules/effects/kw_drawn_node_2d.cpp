@@ -38,8 +38,12 @@ void KWDrawnNode2D::queue_redraw_rect(const Rect2& local) {
 }
 
 void KWDrawnNode2D::_content_moved(const Rect2& now) {
-    _tracks_content = true;
     queue_redraw_rect(_content.merge(now));
+    _set_content(now);
+}
+
+void KWDrawnNode2D::_set_content(const Rect2& now) {
+    _tracks_content = true;
     _content = now;
 }
 

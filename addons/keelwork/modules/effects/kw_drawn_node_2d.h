@@ -52,6 +52,9 @@ protected:
     // For drawings of moving things: redraws where the content was and where it is now, and
     // keeps the layer out of the frame while it holds nothing.
     void _content_moved(const Rect2& now);
+    // Only says where the content lies now (for keeping an empty layer out of the frame); the
+    // caller names what to redraw itself.
+    void _set_content(const Rect2& now);
     const Rect2& _content_bounds() const { return _content; }
 
     void _enter_tree() override;

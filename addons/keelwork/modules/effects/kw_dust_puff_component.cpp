@@ -39,12 +39,12 @@ int KWDustPuffComponent::puff(Vec2 point, double speed, Vec2 direction) {
         // Evenly around the throw with some scatter, so a puff never clumps to one side.
         double spread = n > 1 ? -SPREAD + 2 * SPREAD * i / (n - 1) : 0;
         double angle = base + spread + random.range_real(-0.18, 0.18);
-        double v = (90 + 260 * strength) * random.range_real(0.55, 1.0);
+        double v = (140 + 460 * strength) * random.range_real(0.55, 1.0);
         Speck s;
         s.position = point + Vec2(std::cos(angle), std::sin(angle)) * random.range_real(2, 10);
         s.velocity = Vec2(std::cos(angle), std::sin(angle)) * v;
         s.life = random.range_real(0.55, MAX_LIFE);
-        s.size = (5 + 7 * strength) * random.range_real(0.7, 1.2);
+        s.size = (8 + 10 * strength) * random.range_real(0.7, 1.2);
         _specks.push_back(s);
     }
     _content_moved(_bounds());

@@ -48,9 +48,15 @@ void KWEffectsLayer::clear_flashes() {
 }
 
 void KWEffectsLayer::set_replay_prompt(bool show, Vec2 point) {
+    if (show == _show_replay && point == _replay_at) return;
+    queue_redraw_rect(_prompt_bounds());
     _show_replay = show;
     _replay_at = point;
+    queue_redraw_rect(_prompt_bounds());
+    _set_content(_marks_drawn.merge(_prompt_bounds()));
 }
+
+Rect2 KWEffectsLayer::_prompt_bounds() const { return _show_replay ? around(_replay_at, REPLAY_RADIUS + 8) : Rect2(); }
 
 Rect2 KWEffectsLayer::_marks_bounds() const {
     Rect2 r;
@@ -60,13 +66,15 @@ Rect2 KWEffectsLayer::_marks_bounds() const {
         for (const Vec2& d : p.drops) r = r.merge(around(p.point + d * DROP_REACH, drop));
         r = r.merge(around(p.point, drop));
     }
-    if (_show_replay) r = r.merge(around(_replay_at, REPLAY_RADIUS + 8));
     return r;
 }
 
 void KWEffectsLayer::_request_redraw() {
     ++_redraw_requests;
-    _content_moved(_marks_bounds());
+    Rect2 now = _marks_bounds();
+    queue_redraw_rect(_marks_drawn.merge(now));
+    _marks_drawn = now;
+    _set_content(now.merge(_prompt_bounds()));
 }
 
 void KWEffectsLayer::_process(double delta) {

@@ -4,9 +4,10 @@
 // one replay prompt that stays up until it is lowered. Every flash and pop goes by its own age, so
 // a game fires them freely. Points are in the layer's own coordinates.
 //
-// Each frame the layer asks to be redrawn, but only where its marks were or are: a layer holding
-// nothing costs no drawing, and it is left out of the frame. A game may derive from it and extend
-// its drawing: its _draw calls KWEffectsLayer::_draw, and its _marks_bounds widens the layer's.
+// Each frame the layer asks to be redrawn, but only where its moving marks were or are (the
+// prompt is drawn again only when it is raised or lowered): a layer holding nothing costs no
+// drawing, and it is left out of the frame. A game may derive from it and extend its drawing: its
+// _draw calls KWEffectsLayer::_draw, and its _marks_bounds widens the layer's.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -59,8 +60,9 @@ public:
 protected:
     void _process(double delta) override;
     void _draw(Canvas& canvas) override;
-    // Where the marks are drawn now; the redraw of each frame covers this and the last one.
+    // Where the moving marks are drawn now; each frame redraws this and the last frame's.
     virtual Rect2 _marks_bounds() const;
+    Rect2 _prompt_bounds() const;
 
 private:
     void _request_redraw();
@@ -69,5 +71,6 @@ private:
     std::vector<Pop> _pops;
     bool _show_replay = false;
     Vec2 _replay_at;
+    Rect2 _marks_drawn;
     uint64_t _redraw_requests = 0;
 };

@@ -42,7 +42,9 @@ Shade shade(const Light& l, double cx, double cy) {
     double qx = l.cos_swirl * cx - l.sin_swirl * cy;
     double qy = l.sin_swirl * cx + l.cos_swirl * cy;
     double r = std::hypot(qx, qy);
-    s.swirl = (0.5 + 0.5 * std::sin(3 * std::atan2(qy, qx) + 7.5 * r)) * (1 - r) * (1 - r);
+    // Streaks curling out from the middle, strongest half-way out: nothing gathers at the centre.
+    double band = 0.5 + 0.5 * std::sin(3 * std::atan2(qy, qx) + 7.5 * r);
+    s.swirl = band * band * 4 * r * (1 - r);
     return s;
 }
 
@@ -97,11 +99,10 @@ void KWGlassSphereKernel::apply(const PixelBuffer& src, const PixelBuffer& dst, 
             double inv = 1.0 / a;
             double r = ((p >> 16) & 0xFF) * inv, g = ((p >> 8) & 0xFF) * inv, b = (p & 0xFF) * inv;
             Shade s = shade(l, cx, cy);
-            double body = 0.38 + 0.72 * s.diffuse;
-            double tint = 0.16 * s.swirl;
-            double white = 0.9 * s.specular + 0.22 * s.sheen + 0.3 * s.rim;
+            double body = (0.38 + 0.72 * s.diffuse) * (1 + 0.3 * s.swirl);
+            double white = 0.9 * s.specular + 0.22 * s.sheen + 0.3 * s.rim + 0.06 * s.swirl;
             double alpha = a / 255.0;
-            auto mix = [&](double c) { return (c * body + (1 - c) * tint * 0.5 + c * tint + white) * alpha; };
+            auto mix = [&](double c) { return (c * body + white) * alpha; };
             out[x] = (a << 24) | (channel(mix(r)) << 16) | (channel(mix(g)) << 8) | channel(mix(b));
         }
     }

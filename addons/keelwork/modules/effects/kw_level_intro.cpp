@@ -28,10 +28,10 @@ KWLevelIntro::KWLevelIntro() : Control("LevelIntro") {
     _shade->set_mouse_filter(MouseFilter::Ignore);
     auto band = [this](const char* name, double top, double bottom, double size) {
         auto* l = make_child<Label>(name);
-        l->set_anchor(SIDE_LEFT, 0);
-        l->set_anchor(SIDE_RIGHT, 1);
-        l->set_anchor(SIDE_TOP, 0.5);
-        l->set_anchor(SIDE_BOTTOM, 0.5);
+        l->set_anchor(SIDE_LEFT, 0, true);
+        l->set_anchor(SIDE_RIGHT, 1, true);
+        l->set_anchor(SIDE_TOP, 0.5, true);
+        l->set_anchor(SIDE_BOTTOM, 0.5, true);
         l->set_offset(SIDE_TOP, top);
         l->set_offset(SIDE_BOTTOM, bottom);
         l->set_horizontal_alignment(TextAlign::Center);

@@ -54,6 +54,11 @@ Label* KWScorePopupComponent::show_popup(const std::string& text, Vec2 point) {
     auto* label = make_child<Label>("Popup");
     label->set_text(text, TextKind::Key);
     label->set_theme_role(_popup_variation);
+    if (_popup_variation.empty()) {
+        // With no role of the game's, a popup still reads as one: large and bold.
+        label->set_font_size_override(DEFAULT_FONT_SIZE);
+        label->set_font_override(ThemeFont{"Noto Sans", 700, false});
+    }
     label->set_mouse_filter(MouseFilter::Ignore);
     label->set_size(label->get_combined_minimum_size());
     label->set_pivot_offset(label->size() * 0.5);

@@ -21,6 +21,8 @@ public:
     static constexpr double START_SCALE = 1.25;
     // The share of a life over which the scale settles.
     static constexpr double SETTLE_SHARE = 0.3;
+    // The popups' size while no theme role is given.
+    static constexpr double DEFAULT_FONT_SIZE = 60;
 
     KWScorePopupComponent();
     const char* kind() const override { return "KWScorePopupComponent"; }
