@@ -5,11 +5,21 @@
 #include <numbers>
 
 #include "platform/physics/rigid_body_2d.h"
+#include "platform/render/canvas.h"
+#include "platform/render/layer.h"
 #include "platform/ui/ui_root.h"
 
 namespace {
 constexpr double DEG = std::numbers::pi / 180.0;
 constexpr Vec2 UP{0, -1};
+// The look: widths and sizes in layout units.
+constexpr double TRACK_WIDTH = 6;
+constexpr double POWER_WIDTH = 12;
+constexpr double DOT_RADIUS = 5;
+constexpr double DOT_SPACING = 24;
+constexpr double ARROW_LENGTH = 30;
+constexpr double ARROW_HALF_WIDTH = 17;
+constexpr double MAX_EXTENT = 4096;  // a layer no larger than this, whatever the settings
 
 // Signed angle from `from` to `to`, positive clockwise on screen.
 double signed_angle(Vec2 from, Vec2 to) {
@@ -21,7 +31,10 @@ Vec2 rotated(Vec2 v, double radians) {
 }
 }  // namespace
 
-KWDragShotComponent::KWDragShotComponent() : Node("KWDragShotComponent") {}
+KWDragShotComponent::KWDragShotComponent()
+    : Node("KWDragShotComponent"), _layer(std::make_unique<Layer>([this](Canvas& c) { _draw_aim(c); })) {}
+
+KWDragShotComponent::~KWDragShotComponent() = default;
 
 void KWDragShotComponent::_enter_tree() { UiRoot::sources_changed(tree()); }
 
@@ -67,9 +80,14 @@ void KWDragShotComponent::cancel_aim() {
     if (_aiming) _end_cancelled();
 }
 
-void KWDragShotComponent::_end_cancelled() {
+void KWDragShotComponent::_end_aim() {
     _aiming = false;
     _owner = MOUSE_POINTER;
+    _aimed.reset();
+}
+
+void KWDragShotComponent::_end_cancelled() {
+    _end_aim();
     aim_cancelled.emit();
 }
 
@@ -83,6 +101,11 @@ bool KWDragShotComponent::_try_begin(Vec2 position, int pointer) {
     _owner = pointer;
     _press = position;
     _contact_offset = position - centre;
+    _aimed = Handle<RigidBody2D>(projectile);
+    _shown_direction = {};
+    _shown_strength = 0;
+    _shown_armed = false;
+    _layer->queue_redraw();
     aim_started.emit();
     return true;
 }
@@ -91,7 +114,15 @@ void KWDragShotComponent::_update_aim(Vec2 position) {
     if (!_aiming) return;
     Vec2 pull = position - _press;
     double strength = max_drag_distance > 0 ? std::min(1.0, pull.length() / max_drag_distance) : 1.0;
-    aim_changed.emit(_shot_direction(pull), strength);
+    Vec2 direction = _shot_direction(pull);
+    bool armed = pull.length() >= min_drag_distance && pull != Vec2{};
+    if (direction != _shown_direction || strength != _shown_strength || armed != _shown_armed) {
+        _shown_direction = direction;
+        _shown_strength = strength;
+        _shown_armed = armed;
+        _layer->queue_redraw();
+    }
+    aim_changed.emit(direction, strength);
 }
 
 void KWDragShotComponent::_finish_aim(Vec2 position) {
@@ -101,8 +132,7 @@ void KWDragShotComponent::_finish_aim(Vec2 position) {
         _end_cancelled();
         return;
     }
-    _aiming = false;
-    _owner = MOUSE_POINTER;
+    _end_aim();
     _enabled = false;
     shot_requested.emit(calculate_impulse(pull));
 }
@@ -144,4 +174,56 @@ bool KWDragShotComponent::unhandled_pointer_input(const PointerInput& input) {
             return true;
     }
     return false;
+}
+
+// --- The ring and the guide ---
+
+double KWDragShotComponent::_aim_extent() const {
+    double ring = std::isfinite(touch_radius) ? std::abs(touch_radius) + POWER_WIDTH : 0;
+    double guide = std::isfinite(direction_guide_length) ? std::abs(direction_guide_length) + ARROW_HALF_WIDTH : 0;
+    return std::ceil(std::min(std::max(ring, guide) + 4, MAX_EXTENT));
+}
+
+bool KWDragShotComponent::collect_layers(std::vector<Layer*>& out) {
+    RigidBody2D* projectile = _aimed.get();
+    if (!show_aim_guides || !_aiming || !projectile) return true;
+    double extent = _aim_extent();
+    // Following the projectile moves the cached pixels; a new size draws them again.
+    Vec2 centre = projectile->global_position();
+    _layer->set_rect({centre - Vec2{extent, extent}, {2 * extent, 2 * extent}});
+    out.push_back(_layer.get());
+    return true;
+}
+
+void KWDragShotComponent::_draw_aim(Canvas& canvas) const {
+    double extent = _aim_extent();
+    Vec2 c{extent, extent};
+    double radius = std::min(std::abs(touch_radius), MAX_EXTENT);
+    if (radius > 0) {
+        canvas.stroke_circle(c, radius, ring_track_color, Stroke(TRACK_WIDTH));
+        if (_shown_strength > 0) {
+            double s = _shown_strength;
+            Color power = !_shown_armed ? short_pull_color
+                          : s < 0.5     ? weak_power_color.lerp(middle_power_color, s * 2)
+                                        : middle_power_color.lerp(full_power_color, s * 2 - 1);
+            double start = -std::numbers::pi / 2;
+            canvas.draw_arc(c, radius, start, start + 2 * std::numbers::pi * _shown_strength, power,
+                            Stroke(POWER_WIDTH, LineCap::Round));
+        }
+    }
+    double length = std::min(std::abs(direction_guide_length), MAX_EXTENT);
+    if (!_shown_armed || _shown_direction == Vec2{} || !(length > 0)) return;
+    Vec2 d = _shown_direction.normalized();
+    Vec2 side{-d.y, d.x};
+    // Dots out from the projectile, fading in toward the arrowhead at the guide's end.
+    double dots_end = std::max(0.0, length - ARROW_LENGTH - DOT_SPACING / 2);
+    for (double t = DOT_SPACING; t <= dots_end; t += DOT_SPACING) {
+        Color dot = guide_color;
+        dot.a *= 0.35 + 0.65 * (t / length);
+        canvas.fill_circle(c + d * t, DOT_RADIUS, dot);
+    }
+    Vec2 tip = c + d * length;
+    Vec2 base = tip - d * ARROW_LENGTH;
+    const Vec2 arrow[] = {tip, base + side * ARROW_HALF_WIDTH, base - side * ARROW_HALF_WIDTH};
+    canvas.fill_polygon(arrow, guide_color);
 }

@@ -8,12 +8,34 @@
 #include "platform/physics/collision_shape_2d.h"
 #include "platform/physics/convex_polygon_shape_2d.h"
 #include "platform/physics/rectangle_shape_2d.h"
+#include "platform/render/canvas.h"
+#include "platform/render/layer.h"
+#include "platform/ui/ui_root.h"
 
-KWHitZoneComponent::KWHitZoneComponent() : Area2D("KWHitZoneComponent") {
+namespace {
+constexpr double OUTLINE_WIDTH = 3;
+constexpr double CROSS_ARM = 10;
+constexpr double MAX_OUTLINE_EXTENT = 8192;  // a larger zone is not drawn: its layer would be huge
+}  // namespace
+
+KWHitZoneComponent::KWHitZoneComponent()
+    : Area2D("KWHitZoneComponent"), _layer(std::make_unique<Layer>([this](Canvas& c) { _draw_outline(c); })) {
     _shape_node = make_child<CollisionShape2D>();
     _shape_node->set_name("CollisionShape");
     body_entered.connect(sigc::mem_fun(*this, &KWHitZoneComponent::_on_body_entered));
     _rebuild();
+}
+
+KWHitZoneComponent::~KWHitZoneComponent() = default;
+
+void KWHitZoneComponent::_enter_tree() {
+    Area2D::_enter_tree();
+    UiRoot::sources_changed(tree());
+}
+
+void KWHitZoneComponent::_exit_tree() {
+    UiRoot::sources_changed(tree());
+    Area2D::_exit_tree();
 }
 
 void KWHitZoneComponent::set_config(std::shared_ptr<KWHitZoneConfig> config) {
@@ -89,4 +111,71 @@ void KWHitZoneComponent::preview_activate() {
 void KWHitZoneComponent::_on_body_entered(PhysicsBody2D* body) {
     if (!body || !_config || !_config->is_valid()) return;
     body_entered_zone.emit(_config->zone_id, _config->points, _config->priority, body);
+}
+
+// --- The debug outline ---
+
+bool KWHitZoneComponent::_trace_outline(const Transform2D& g) {
+    Vec2 size = _config->normalized_size();
+    const double linear[4] = {g.a, g.b, g.c, g.d};
+    bool same = _traced && std::equal(linear, linear + 4, _traced_linear) && _traced_kind == _config->shape_kind &&
+                _traced_size == size && _traced_color == debug_color;
+    if (same) return !_outline.empty();
+    _traced = true;
+    std::copy(linear, linear + 4, _traced_linear);
+    _traced_kind = _config->shape_kind;
+    _traced_size = size;
+    _traced_color = debug_color;
+    _outline.clear();
+    Vec2 half = size * 0.5;
+    if (_traced_kind == KWHitZoneConfig::ShapeKind::RECTANGLE) {
+        for (Vec2 corner : {Vec2{-half.x, -half.y}, Vec2{half.x, -half.y}, Vec2{half.x, half.y}, Vec2{-half.x, half.y}})
+            _outline.push_back(g.basis_xform(corner));
+    } else {
+        Vec2 radii = _traced_kind == KWHitZoneConfig::ShapeKind::CIRCLE ? Vec2{1, 1} * std::min(half.x, half.y) : half;
+        for (int i = 0; i < OUTLINE_CORNERS; ++i) {
+            double t = 2 * std::numbers::pi * i / OUTLINE_CORNERS;
+            _outline.push_back(g.basis_xform({radii.x * std::cos(t), radii.y * std::sin(t)}));
+        }
+    }
+    double l = -CROSS_ARM, t = -CROSS_ARM, r = CROSS_ARM, b = CROSS_ARM;
+    for (Vec2 p : _outline) {
+        l = std::min(l, p.x);
+        t = std::min(t, p.y);
+        r = std::max(r, p.x);
+        b = std::max(b, p.y);
+    }
+    double pad = OUTLINE_WIDTH / 2 + 2;
+    _outline_bounds = Rect2(std::floor(l - pad), std::floor(t - pad), 0, 0);
+    _outline_bounds.size = {std::ceil(r + pad) - _outline_bounds.position.x, std::ceil(b + pad) - _outline_bounds.position.y};
+    if (!std::isfinite(_outline_bounds.size.x) || !std::isfinite(_outline_bounds.size.y) ||
+        _outline_bounds.size.x > MAX_OUTLINE_EXTENT || _outline_bounds.size.y > MAX_OUTLINE_EXTENT) {
+        _outline.clear();
+        return false;
+    }
+    for (Vec2& p : _outline) p -= _outline_bounds.position;
+    _layer->queue_redraw();
+    return true;
+}
+
+bool KWHitZoneComponent::collect_layers(std::vector<Layer*>& out) {
+    if (!_debug_visible || !_usable()) return true;
+    const Transform2D& g = global_transform();
+    if (!_trace_outline(g)) return true;
+    // Moving the zone moves the cached outline; turning or scaling it traced it again above.
+    _layer->set_rect({g.origin() + _outline_bounds.position, _outline_bounds.size});
+    out.push_back(_layer.get());
+    return true;
+}
+
+void KWHitZoneComponent::_draw_outline(Canvas& canvas) const {
+    if (_outline.empty()) return;
+    Color fill = _traced_color;
+    fill.a *= 0.18;
+    canvas.fill_polygon(_outline, fill);
+    canvas.draw_polyline(_outline, _traced_color, Stroke(OUTLINE_WIDTH, LineCap::Round, LineJoin::Round), true);
+    Vec2 o = -_outline_bounds.position;
+    Stroke cross(2, LineCap::Round);
+    canvas.draw_line(o - Vec2{CROSS_ARM, 0}, o + Vec2{CROSS_ARM, 0}, _traced_color, cross);
+    canvas.draw_line(o - Vec2{0, CROSS_ARM}, o + Vec2{0, CROSS_ARM}, _traced_color, cross);
 }
