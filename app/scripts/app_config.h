@@ -34,8 +34,10 @@ public:
     bool show_producer_logo = true;
     Picture title_image;  // the title's wordmark; none: the written title shows
     Picture launch_icon;  // set: the opening first plays the splash handoff from it
-    std::string ui_font;       // font file path; empty: the project's default face
-    std::string display_font;  // font file path of the display roles; empty: ui_font stands in
+    // A face of the shipped fonts: its family, optionally followed by ":700" for a weight
+    // ("Quicksand:700"). Empty: the project's default face.
+    std::string ui_font;
+    std::string display_font;  // the display roles' face, in the same form; empty: ui_font stands in
     Color launch_ground{0.0, 0.0745, 0.2784, 1.0};
 
     // Layout. None is allowed: the widths then come from the defaults.

@@ -2,6 +2,7 @@
 // pause raised on the title, at the reference size and at the desktop window's.
 #include <gtest/gtest.h>
 
+#include "app/scripts/services/app_version_check.h"
 #include "platform/render/image.h"
 #include "tests/app/shell_fixture.h"
 #include "tests/support/golden.h"
@@ -57,6 +58,14 @@ std::string size_name(const ::testing::TestParamInfo<const char*>& p) {
     std::string s = p.param;
     s[s.find('x')] = '_';
     return s;
+}
+
+TEST_P(ShellScreens, UpdateNoticeOnTheTitle) {
+    boot_shipped(Value::parse(R"({"locale": "sv"})"));
+    step(5);
+    app->node_as<AppVersionCheck>("VersionCheck")->update_available.emit("1.1.0", "", "https://example.org/a.apk");
+    ASSERT_TRUE(shows("UI/TitleOverlay/UpdateCard"));
+    expect_screen("update_sv");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShellScreens, ::testing::Values("1080x1920", "540x960"), size_name);

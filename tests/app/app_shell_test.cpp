@@ -95,6 +95,20 @@ TEST_F(ShellTest, TheAppWithNoGameReachesTheTitleAndLeavesOnBack) {
     EXPECT_EQ(app->session().exit_code(), 0);
 }
 
+TEST_F(ShellTest, IdleScreensDrawNothing) {
+    boot(probe_config(), Value::parse(R"({"has_played": true})"));
+    step(20);
+    EXPECT_EQ(app->last_frame_stats().presents, 0) << "the title at rest";
+    EXPECT_EQ(app->last_frame_stats().rasterised_pixels, 0);
+    tap("UI/TitleOverlay/PlayButton");
+    shell()->request_pause("back_button");
+    step(20);
+    EXPECT_EQ(app->last_frame_stats().presents, 0) << "the pause card at rest";
+    shell()->request_pause("again");
+    step();
+    EXPECT_EQ(app->last_frame_stats().presents, 0);
+}
+
 TEST_F(ShellTest, FirstPlayOpensHelpUnlessTheGameGuides) {
     boot(probe_config());
     tap("UI/TitleOverlay/PlayButton");
