@@ -9,3 +9,11 @@ TEST(TextCase, LowerCasesBeyondAscii) {
     const std::string broken = "A\xff";
     EXPECT_EQ(lower_case(broken), broken);
 }
+
+TEST(TextCase, UpperCasesBeyondAscii) {
+    EXPECT_EQ(upper_case("Måsudden"), "MÅSUDDEN");
+    EXPECT_EQ(upper_case("Glödvik straße"), "GLÖDVIK STRASSE");
+    EXPECT_EQ(upper_case(""), "");
+    const std::string broken = "a\xff";
+    EXPECT_EQ(upper_case(broken), broken);
+}
