@@ -7,6 +7,7 @@
 #include "game/scripts/merge_game.h"
 #include "game/scripts/restoration_track.h"
 #include "game/scripts/ui/isle_map_surface.h"
+#include "game/scripts/ui/overlay_done_button.h"
 #include "game/scripts/world_definition.h"
 #include "game/scripts/world_map.h"
 #include "game/scripts/world_set.h"
@@ -160,11 +161,8 @@ void IsleMap::_build_frame(double navigation_button_width) {
     auto* footer = column->make_child<HBoxContainer>("Footer");
     footer->set_alignment(BoxAlignment::Center);
     footer->set_mouse_filter(MouseFilter::Ignore);
-    auto* done = footer->make_child<Button>("Done", "ISLE_MAP_CLOSE", TextKind::Key);
-    done->set_custom_minimum_size({navigation_button_width, BACK_BUTTON_HEIGHT});
-    done->set_alignment(TextAlign::Left);
-    done->set_icon(Picture::load(BACK_ICON));
-    done->set_icon_max_width(DONE_ICON_MAX_WIDTH);
+    auto* done = footer->add(std::make_unique<OverlayDoneButton>(
+        "ISLE_MAP_CLOSE", BACK_ICON, Vec2(navigation_button_width, BACK_BUTTON_HEIGHT)));
     done->pressed.connect(sigc::mem_fun(*this, &IsleMap::_on_done_pressed));
     _done = done;
 

@@ -45,7 +45,6 @@ public:
     static constexpr double COLUMN_SEPARATION = 12;
     static constexpr double HEADER_SEPARATION = 18;
     static constexpr double COMPASS_SIZE = 84;
-    static constexpr double DONE_ICON_MAX_WIDTH = 76;
     static constexpr Color GROUND{0.02, 0.03, 0.07, 1.0};
     static constexpr const char* COMPASS = "assets/game/art/icons/compass.png";
     static constexpr const char* BACK_ICON = "assets/app/art/icons/back.png";
