@@ -77,6 +77,8 @@ IsleMap::~IsleMap() = default;
 
 void IsleMap::configure(std::shared_ptr<const WorldSet> worlds, double navigation_button_width) {
     _worlds = std::move(worlds);
+    // The records do not change while the game runs, and finding what is playable reads the disk.
+    _playable = _worlds ? _worlds->playable() : std::vector<std::shared_ptr<const WorldDefinition>>{};
     if (!_frame) _build_frame(navigation_button_width);
     set_visible(false);
     set_process(false);
@@ -161,6 +163,8 @@ void IsleMap::_build_frame(double navigation_button_width) {
     auto* footer = column->make_child<HBoxContainer>("Footer");
     footer->set_alignment(BoxAlignment::Center);
     footer->set_mouse_filter(MouseFilter::Ignore);
+    // The row keeps its height while Done hides for a flight, so the painting does not move.
+    footer->set_custom_minimum_size({0, BACK_BUTTON_HEIGHT});
     auto* done = footer->add(std::make_unique<OverlayDoneButton>(
         "ISLE_MAP_CLOSE", BACK_ICON, Vec2(navigation_button_width, BACK_BUTTON_HEIGHT)));
     done->pressed.connect(sigc::mem_fun(*this, &IsleMap::_on_done_pressed));
@@ -201,18 +205,21 @@ void IsleMap::close() {
     _art_of.reset();
     _world.reset();
     _shown_world = -1;
+    _isles.clear();
     _reset_travel();
     set_process(false);
 }
 
 void IsleMap::_show(int index) {
-    const auto playable = _worlds ? _worlds->playable() : std::vector<std::shared_ptr<const WorldDefinition>>{};
-    if (playable.empty()) {
+    if (_playable.empty()) {
         _shown_world = _game ? _game->world : 0;
         _world = _game ? _game->world_map() : nullptr;
+        _isles.clear();
     } else {
-        _shown_world = std::clamp(index, 0, static_cast<int>(playable.size()) - 1);
-        _world = playable[static_cast<std::size_t>(_shown_world)]->map;
+        _shown_world = std::clamp(index, 0, static_cast<int>(_playable.size()) - 1);
+        const auto& shown = _playable[static_cast<std::size_t>(_shown_world)];
+        _world = shown->map;
+        _isles = shown->playable_levels();
     }
     if (_art_of != _world) {
         _art = {};
@@ -227,8 +234,7 @@ void IsleMap::_show(int index) {
 }
 
 void IsleMap::_compose_texts() {
-    const auto playable = _worlds ? _worlds->playable() : std::vector<std::shared_ptr<const WorldDefinition>>{};
-    const int count = static_cast<int>(playable.size());
+    const int count = static_cast<int>(_playable.size());
     const std::string name = _world_name(_shown_world);
 
     _world_button->set_visible(count >= 2);
@@ -249,12 +255,11 @@ void IsleMap::_compose_texts() {
 }
 
 std::string IsleMap::_world_name(int index) const {
-    const auto playable = _worlds ? _worlds->playable() : std::vector<std::shared_ptr<const WorldDefinition>>{};
-    if (index >= 0 && index < static_cast<int>(playable.size())) {
-        const Name key = playable[static_cast<std::size_t>(index)]->name_key;
+    if (index >= 0 && index < static_cast<int>(_playable.size())) {
+        const Name key = _playable[static_cast<std::size_t>(index)]->name_key;
         return key.empty() ? std::string() : tr(key.str());
     }
-    if (playable.empty() && _game && index == _game->world) {
+    if (_playable.empty() && _game && index == _game->world) {
         const Name key = _game->world_name_key();
         return key.empty() ? std::string() : tr(key.str());
     }
@@ -262,11 +267,10 @@ std::string IsleMap::_world_name(int index) const {
 }
 
 void IsleMap::_on_world_pressed() {
-    const auto playable = _worlds ? _worlds->playable() : std::vector<std::shared_ptr<const WorldDefinition>>{};
-    if (playable.size() < 2) return;
+    if (_playable.size() < 2) return;
     std::vector<std::string> names;
-    names.reserve(playable.size());
-    for (int i = 0; i < static_cast<int>(playable.size()); ++i) names.push_back(_world_name(i));
+    names.reserve(_playable.size());
+    for (int i = 0; i < static_cast<int>(_playable.size()); ++i) names.push_back(_world_name(i));
     world_choice_requested.emit(names, _shown_world);
 }
 
@@ -294,7 +298,7 @@ void IsleMap::_process(double delta) {
     if (_travelling) {
         _travel_progress = std::min(1.0, _travel_progress + delta / FLIGHT_SECONDS);
         if (_travel_progress >= 1.0) _finish_travel();
-        else if (_marks) _marks->queue_redraw();
+        else if (_marks) _marks->queue_redraw_rect(_flight_bounds());
         return;
     }
     if (_motion_reduced) return;
@@ -358,6 +362,18 @@ void IsleMap::_reset_travel() {
     if (_done) _done->set_visible(true);
 }
 
+Rect2 IsleMap::_flight_bounds() const {
+    // Only the route, its trail and the aircraft over it change while it flies.
+    const Rect2 art = art_rect();
+    Vec2 lo = _flight_point(0, art), hi = lo;
+    for (int k = 1; k <= FLIGHT_SEGMENTS; ++k) {
+        const Vec2 p = _flight_point(static_cast<double>(k) / FLIGHT_SEGMENTS, art);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return Rect2(lo, hi - lo).grow(94.0 * 0.75 + 6);
+}
+
 double IsleMap::travel_trail_progress() const { return std::max(0.0, _travel_progress - TRAIL_GAP); }
 
 Vec2 IsleMap::_flight_point(double share, const Rect2& rect) const {
@@ -376,12 +392,10 @@ Vec2 IsleMap::_flight_point(double share, const Rect2& rect) const {
 
 // --- The journey ---
 
-std::vector<std::shared_ptr<const LevelDefinition>> IsleMap::_shown_levels() const {
-    const auto playable = _worlds ? _worlds->playable() : std::vector<std::shared_ptr<const WorldDefinition>>{};
-    if (_shown_world >= 0 && _shown_world < static_cast<int>(playable.size()))
-        return playable[static_cast<std::size_t>(_shown_world)]->playable_levels();
-    if (_game) return _game->levels;
-    return {};
+const std::vector<std::shared_ptr<const LevelDefinition>>& IsleMap::_shown_levels() const {
+    static const std::vector<std::shared_ptr<const LevelDefinition>> none;
+    if (!_playable.empty()) return _isles;
+    return _game ? _game->levels : none;
 }
 
 int IsleMap::_isle_count() const { return static_cast<int>(_shown_levels().size()); }
@@ -548,8 +562,7 @@ ThemeFont IsleMap::_font_for_line(int line) const {
 
 std::vector<std::string> IsleMap::label_of(int isle) const {
     if (!_game || isle < 0 || isle >= _isle_count()) return {};
-    const auto levels = _shown_levels();
-    const auto& level = levels[static_cast<std::size_t>(isle)];
+    const auto& level = _shown_levels()[static_cast<std::size_t>(isle)];
     const std::string name = level && !level->name_key.empty() ? tr(level->name_key.str()) : std::string();
     std::vector<std::string> lines;
     lines.push_back(compose("ISLE_MAP_ROW", {Value(isle + 1), Value(upper_case(name))}));

@@ -29,6 +29,7 @@ class MarginContainer;
 class MergeGame;
 class Panel;
 class TextureRect;
+class WorldDefinition;
 class WorldMap;
 class WorldSet;
 struct WorldMapIsle;
@@ -166,9 +167,10 @@ private:
     void _update_processing();
     void _redraw();
     void _redraw_pulse();
+    Rect2 _flight_bounds() const;
 
     // The journey.
-    std::vector<std::shared_ptr<const LevelDefinition>> _shown_levels() const;
+    const std::vector<std::shared_ptr<const LevelDefinition>>& _shown_levels() const;
     int _isle_count() const;
     const WorldMapIsle* _placement(int isle) const;
     int _current_isle() const;
@@ -196,6 +198,8 @@ private:
     static void _draw_tick(Canvas& canvas, Vec2 at, double size, const Color& color = BUILT_GREEN);
 
     std::shared_ptr<const WorldSet> _worlds;
+    std::vector<std::shared_ptr<const WorldDefinition>> _playable;
+    std::vector<std::shared_ptr<const LevelDefinition>> _isles;  // the shown world's playable isles
     const MergeGame* _game = nullptr;
     int _shown_world = -1;
     std::shared_ptr<const WorldMap> _world;
