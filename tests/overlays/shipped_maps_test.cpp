@@ -1,0 +1,156 @@
+// Every shipped world map on the reference screen, in every shipped language and wherever the
+// player stands: sockets in sight and clear of the fades, name plates inside the map and clear of
+// the sockets and of one another; and the paintings exposed like the first world's.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/scripts/ui/isle_map.h"
+#include "game/scripts/world_map.h"
+#include "platform/render/image.h"
+#include "tests/overlays/overlay_fixture.h"
+
+namespace {
+class ShippedMaps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_up_app_services();
+        worlds = shipped_worlds();
+        map = host.screen->make_child<IsleMap>();
+        map->configure(worlds);
+        host.frame();
+    }
+    void TearDown() override { TranslationServer::instance().set_locale("en"); }
+
+    std::shared_ptr<const WorldSet> worlds;
+    OverlayTree host;
+    IsleMap* map = nullptr;
+};
+
+std::string where(const char* locale, int world, int isle, bool ready) {
+    return std::string(locale) + " world " + std::to_string(world + 1) + " isle " + std::to_string(isle + 1) +
+           (ready ? " ready" : " here");
+}
+
+TEST_F(ShippedMaps, SocketsAndNamePlatesFitWhereverThePlayerStands) {
+    const auto playable = worlds->playable();
+    ASSERT_EQ(playable.size(), 2u);
+    for (const char* locale : {"en", "sv"}) {
+        TranslationServer::instance().set_locale(locale);
+        for (int w = 0; w < static_cast<int>(playable.size()); ++w) {
+            const int isles = static_cast<int>(playable[static_cast<std::size_t>(w)]->playable_levels().size());
+            ASSERT_GE(static_cast<int>(playable[static_cast<std::size_t>(w)]->map->isles.size()), isles);
+            for (int stand = 0; stand < isles; ++stand) {
+                for (bool ready : {false, true}) {
+                    SCOPED_TRACE(where(locale, w, stand, ready));
+                    auto game = MergeGame::in_worlds(playable, 3);
+                    game->start_new();
+                    travel_to(*game, w, stand);
+                    // Under the debug unlock every isle with a successor reads "ready to sail on".
+                    game->unlocked_for_testing = ready;
+                    map->open(game.get());
+                    host.frame();
+                    ASSERT_EQ(map->showing_world(), w);
+                    const Rect2 v = map->visible_rect();
+                    const Rect2 art = map->art_rect();
+                    ASSERT_FALSE(v.empty());
+                    const double fade = map->fade_depth();
+                    std::vector<Rect2> sockets;
+                    for (int i = 0; i < isles; ++i) {
+                        const auto* place = game->world_map()->isle(i);
+                        for (int s = 0; s < static_cast<int>(place->steps.size()); ++s) {
+                            const Rect2 r = map->socket_rect(i, s);
+                            ASSERT_FALSE(r.empty());
+                            const double cy = r.top() + r.size.x / 2;
+                            EXPECT_GE(r.top(), v.top() - 1) << "isle " << i + 1 << " socket " << s + 1;
+                            EXPECT_LE(r.bottom(), v.bottom() + 1) << "isle " << i + 1 << " socket " << s + 1;
+                            // Not weighed by the fit, so held by the data: nothing leaves at the sides.
+                            EXPECT_GE(r.left(), v.left()) << "isle " << i + 1 << " socket " << s + 1;
+                            EXPECT_LE(r.right(), v.right()) << "isle " << i + 1 << " socket " << s + 1;
+                            EXPECT_GE(cy, art.top() + fade);
+                            EXPECT_LE(cy, art.bottom() - fade);
+                            sockets.push_back(r);
+                        }
+                    }
+                    for (int i = 0; i < isles; ++i) {
+                        const Rect2 plate = map->plate_rect(i);
+                        ASSERT_FALSE(plate.empty()) << "isle " << i + 1;
+                        ASSERT_EQ(map->label_of(i).size(), 2u);
+                        // Stricter than the rule for the standing isle alone: every plate, always.
+                        EXPECT_LE(map->label_overflow(i), 0.0) << "isle " << i + 1 << "'s plate leaves the map";
+                        for (const Rect2& s : sockets)
+                            EXPECT_FALSE(plate.intersects(s)) << "isle " << i + 1 << "'s plate covers a socket";
+                        for (int j = 0; j < i; ++j)
+                            EXPECT_FALSE(plate.intersects(map->plate_rect(j)))
+                                << "the plates of isles " << j + 1 << " and " << i + 1 << " meet";
+                    }
+                    map->close();
+                }
+            }
+        }
+    }
+    EXPECT_LT(playable[0]->map->isle(0)->label_at.y, 0.08) << "the first isle's name stands in the sky";
+}
+
+// The exposure of a painting, read from its pixels as stored.
+struct Exposure {
+    double light = 0, warmth = 0, edges = 0, road_light = 0, road_share = 0;
+};
+
+Exposure expose(const Image& image) {
+    Exposure e;
+    const int w = image.width(), h = image.height();
+    double edge_sum = 0, road_sum = 0;
+    long edge_count = 0, road = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Color c = image.color_at(x, y);
+            const double bright = (c.r + c.g + c.b) / 3;
+            e.light += bright;
+            e.warmth += c.r - c.b;
+            if (bright > 110.0 / 255 && c.r - c.b > 30.0 / 255 && c.g - c.b > 20.0 / 255) {
+                ++road;
+                road_sum += bright;
+            }
+            if (y % 4 == 0 && x > 0) {
+                const Color left = image.color_at(x - 1, y);
+                edge_sum += std::fabs(bright - (left.r + left.g + left.b) / 3);
+                ++edge_count;
+            }
+        }
+    }
+    const double n = static_cast<double>(w) * h;
+    e.light = e.light / n * 255;
+    e.warmth = e.warmth / n * 255;
+    e.edges = edge_count ? edge_sum / edge_count * 255 : 0;
+    e.road_light = road ? road_sum / road * 255 : 0;
+    e.road_share = road / n * 100;
+    return e;
+}
+
+TEST(ShippedPaintings, EveryWorldIsPaintedAndExposedLikeTheFirst) {
+    set_up_app_services();
+    const auto playable = shipped_worlds()->playable();
+    ASSERT_FALSE(playable.empty());
+    std::vector<Exposure> measured;
+    for (const auto& world : playable) {
+        ASSERT_TRUE(world->map);
+        const Picture art = world->map->load_art();
+        const auto* image = dynamic_cast<const Image*>(art.data());
+        ASSERT_TRUE(image) << world->map->art_path << " does not load";
+        EXPECT_GT(image->height(), image->width()) << "a portrait painting";
+        measured.push_back(expose(*image));
+    }
+    const Exposure& first = measured.front();
+    for (std::size_t i = 1; i < measured.size(); ++i) {
+        SCOPED_TRACE("world " + std::to_string(i + 1));
+        const Exposure& e = measured[i];
+        EXPECT_LE(std::fabs(e.light - first.light), 8.0);
+        EXPECT_LE(std::fabs(e.warmth - first.warmth), 6.0);
+        EXPECT_LE(std::fabs(e.edges - first.edges), 1.2);
+        EXPECT_LE(std::fabs(e.road_light - first.road_light), 25.0);
+        EXPECT_LE(std::fabs(e.road_share - first.road_share), 1.6);
+    }
+    EXPECT_GT(first.road_share, 0.5) << "the painted roads are lit";
+}
+}  // namespace
