@@ -79,6 +79,7 @@ void UiRoot::rebuild_order() {
     while (!stack.empty()) {
         auto [n, z] = stack.back();
         stack.pop_back();
+        if (!n) continue;
         int child_z = z;
         auto* c = dynamic_cast<Control*>(n);
         if (c && !c->is_visible()) continue;  // a hidden control hides its subtree
