@@ -59,11 +59,15 @@ void BM_ConfettiFrame(benchmark::State& state) {
     auto* confetti = tree.root()->make_child<KWConfettiBurstComponent>();
     confetti->random.seed(1);
     Viewport vp = half_scale();
+    std::vector<Layer*> layers;
+    layers.reserve(4);
     int frame = 0;
     long long pixels = 0;
     for (auto _ : state) {
         if (frame++ % 60 == 0) confetti->burst({540, 1200});
         tree.frame(1.0 / 60);
+        layers.clear();
+        confetti->collect_layers(layers);  // places the layer, as a frame's drawing does
         pixels += confetti->layer().rasterise(vp);
     }
     state.counters["px_per_frame"] = benchmark::Counter(static_cast<double>(pixels) / state.iterations());
@@ -75,12 +79,18 @@ void BM_DustFrame(benchmark::State& state) {
     auto* dust = tree.root()->make_child<KWDustPuffComponent>();
     dust->random.seed(1);
     Viewport vp = half_scale();
+    std::vector<Layer*> layers;
+    layers.reserve(4);
     int frame = 0;
+    long long pixels = 0;
     for (auto _ : state) {
         if (frame++ % 40 == 0) dust->puff({540, 1500}, 900);
         tree.frame(1.0 / 60);
-        benchmark::DoNotOptimize(dust->layer().rasterise(vp));
+        layers.clear();
+        dust->collect_layers(layers);
+        pixels += dust->layer().rasterise(vp);
     }
+    state.counters["px_per_frame"] = benchmark::Counter(static_cast<double>(pixels) / state.iterations());
 }
 BENCHMARK(BM_DustFrame);
 }  // namespace

@@ -15,7 +15,7 @@ struct Light {
 };
 
 struct Shade {
-    double diffuse, specular, sheen, rim, swirl;
+    double diffuse, specular, sheen, rim;
 };
 
 inline double pow_n(double x, int n) {
@@ -28,6 +28,16 @@ inline double pow_n(double x, int n) {
     return r;
 }
 
+double swirl_at(const Light& l, double cx, double cy) {
+    double qx = l.cos_swirl * cx - l.sin_swirl * cy;
+    double qy = l.sin_swirl * cx + l.cos_swirl * cy;
+    double r = std::hypot(qx, qy);
+    // Streaks curling out from the middle, strongest half-way out: nothing gathers at the centre.
+    double band = 0.5 + 0.5 * std::sin(3 * std::atan2(qy, qx) + 7.5 * r);
+    return band * band * 4 * r * (1 - r);
+}
+
+// The light's part of the look; the swirl is swirl_at's.
 Shade shade(const Light& l, double cx, double cy) {
     // Back into the screen's frame: the drawing turned this point by the body's rotation.
     double px = l.cos_body * cx - l.sin_body * cy;
@@ -39,12 +49,6 @@ Shade shade(const Light& l, double cx, double cy) {
     s.rim = pow_n(1 - z, 3);
     double d = (px + py) - l.sheen_center;
     s.sheen = std::exp(-d * d * 9.0) * (0.35 + 0.65 * z);
-    double qx = l.cos_swirl * cx - l.sin_swirl * cy;
-    double qy = l.sin_swirl * cx + l.cos_swirl * cy;
-    double r = std::hypot(qx, qy);
-    // Streaks curling out from the middle, strongest half-way out: nothing gathers at the centre.
-    double band = 0.5 + 0.5 * std::sin(3 * std::atan2(qy, qx) + 7.5 * r);
-    s.swirl = band * band * 4 * r * (1 - r);
     return s;
 }
 
@@ -84,6 +88,15 @@ double KWGlassSphereKernel::highlight_at(Vec2 body_point) const {
 void KWGlassSphereKernel::apply(const PixelBuffer& src, const PixelBuffer& dst, const KernelContext&) const {
     const Light l = light_of(*this);
     const double sx = 2.0 / std::max(1, src.width), sy = 2.0 / std::max(1, src.height);
+    double tilt = get_float("swirl_tilt");
+    if (_swirl_w != src.width || _swirl_h != src.height || _swirl_tilt != tilt) {
+        _swirl.assign(static_cast<size_t>(src.width) * static_cast<size_t>(std::max(0, src.height)), 0.0f);
+        for (int y = 0; y < src.height; ++y)
+            for (int x = 0; x < src.width; ++x)
+                _swirl[static_cast<size_t>(y) * static_cast<size_t>(src.width) + static_cast<size_t>(x)] =
+                    static_cast<float>(swirl_at(l, (x + 0.5) * sx - 1, (y + 0.5) * sy - 1));
+        _swirl_w = src.width, _swirl_h = src.height, _swirl_tilt = tilt;
+    }
     for (int y = 0; y < src.height; ++y) {
         const uint32_t* in = src.row(y);
         uint32_t* out = dst.row(y);
@@ -99,8 +112,9 @@ void KWGlassSphereKernel::apply(const PixelBuffer& src, const PixelBuffer& dst, 
             double inv = 1.0 / a;
             double r = ((p >> 16) & 0xFF) * inv, g = ((p >> 8) & 0xFF) * inv, b = (p & 0xFF) * inv;
             Shade s = shade(l, cx, cy);
-            double body = (0.38 + 0.72 * s.diffuse) * (1 + 0.3 * s.swirl);
-            double white = 0.9 * s.specular + 0.22 * s.sheen + 0.3 * s.rim + 0.06 * s.swirl;
+            double swirl = _swirl[static_cast<size_t>(y) * static_cast<size_t>(src.width) + static_cast<size_t>(x)];
+            double body = (0.38 + 0.72 * s.diffuse) * (1 + 0.3 * swirl);
+            double white = 0.9 * s.specular + 0.22 * s.sheen + 0.3 * s.rim + 0.06 * swirl;
             double alpha = a / 255.0;
             auto mix = [&](double c) { return (c * body + white) * alpha; };
             out[x] = (a << 24) | (channel(mix(r)) << 16) | (channel(mix(g)) << 8) | channel(mix(b));

@@ -8,6 +8,8 @@
 //
 // Parameters: light_direction (vector), light_height, body_rotation (radians), swirl_tilt
 // (radians), sheen_phase (moves the sheen along the diagonal; the host may run it with time).
+#include <vector>
+
 #include "platform/render/pixel_kernel.h"
 
 class KWGlassSphereKernel final : public PixelKernel {
@@ -21,4 +23,11 @@ public:
     // What the look does at a point of a unit sphere in the body's frame (x right, y down, both
     // -1 to 1): the light it adds (0 for none), for tests and tools.
     double highlight_at(Vec2 body_point) const;
+
+private:
+    // The swirl turns with the body's picture, not with the light: it is worked out once per
+    // size and tilt while the body rolls.
+    mutable std::vector<float> _swirl;
+    mutable int _swirl_w = 0, _swirl_h = 0;
+    mutable double _swirl_tilt = 0;
 };
