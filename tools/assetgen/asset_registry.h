@@ -11,8 +11,11 @@ class Image;
 
 class AssetOutput {
 public:
-    explicit AssetOutput(std::filesystem::path root) : _root(std::move(root)) {}
+    // `source` is the repository whose records a family may read (the output root by default).
+    explicit AssetOutput(std::filesystem::path root, std::filesystem::path source = {})
+        : _root(std::move(root)), _source(source.empty() ? _root : std::move(source)) {}
     const std::filesystem::path& root() const { return _root; }
+    const std::filesystem::path& source_root() const { return _source; }
     // Paths are relative to the repository root ("assets/platform/test_pattern.png"). A path
     // that leaves the root is refused. Answers whether the file was written.
     bool write_png(const std::string& relative, const Image& image);
@@ -22,6 +25,7 @@ public:
 private:
     std::filesystem::path target(const std::string& relative);
     std::filesystem::path _root;
+    std::filesystem::path _source;
     std::vector<std::string> _written;
 };
 

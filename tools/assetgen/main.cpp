@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         }
     }
     std::filesystem::path root = check.empty() ? out : scratch_folder();
-    AssetOutput output(root);
+    AssetOutput output(root, check.empty() ? out : check);
     bool ok = true;
     for (const auto* f : chosen) {
         if (!f->make(output)) {
