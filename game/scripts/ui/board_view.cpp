@@ -15,13 +15,6 @@
 #include "platform/render/stroke.h"
 
 namespace {
-constexpr double SNAP = 1e-6;
-
-double phase_of(double d) {
-    double f = d - std::floor(d);
-    return (f < SNAP || f > 1 - SNAP) ? 0.0 : f;
-}
-
 const BoxStyle& plate_style(const Color& fill) {
     // One style for every board view, set afresh before each use.
     static BoxStyle style = [] {
@@ -53,7 +46,6 @@ void BoardView::setup(const MergeBoard* game_board, std::shared_ptr<const MergeC
     _catalogue = std::move(game_catalogue);
     _reset_gesture();
     _ghost->set_shown(false);
-    _sprites.clear();
     _redraw_all();
 }
 
@@ -307,7 +299,6 @@ void BoardView::_enter_tree() {
 }
 
 void BoardView::_resized() {
-    _sprites.clear();
     _redraw_all();
 }
 
@@ -319,7 +310,7 @@ void BoardView::_theme_changed() {
 // --- Drawing ---
 
 void BoardView::paint_item(Canvas& canvas, const BoardItem& item, const Rect2& square, double alpha,
-                           double now_seconds, bool use_sprites, Vec2 device_phase) {
+                           double now_seconds) const {
     if (!_catalogue) return;
     const MergeChain* chain = _catalogue->chain(item.chain_id);
     const MergeItem* rung = chain ? chain->rung(item.is_generator ? 0 : item.level) : nullptr;
@@ -335,8 +326,7 @@ void BoardView::paint_item(Canvas& canvas, const BoardItem& item, const Rect2& s
     }
     const Rect2 tile = square.grow(-(1.0 - TILE_SHARE) / 2.0 * s);
     const double a = tile_alpha(&item, now_seconds, alpha);
-    if (use_sprites) _sprites.draw(canvas, tile, rung->texture, chain->accent, a, device_phase);
-    else MergeTile::paint(canvas, tile, rung->texture, chain->accent, a);
+    MergeTile::paint_cached(canvas, tile, rung->texture, chain->accent, a);
     if (!item.is_generator || !chain->generator) return;
     if (item.charges_left > 0) {
         MergeTile::paint_count(canvas, tile, item.charges_left, &_badge_font, alpha, CHARGE_TEXT_SHARE);
@@ -356,9 +346,6 @@ void BoardView::_draw(Canvas& canvas) {
     const double s = cell_size();
     if (!(s > 0)) return;
     canvas.draw_box(plate_box(), plate_style(_plate_color));
-    const double k = canvas.pixel_scale();
-    Vec2 phase;
-    if (const Layer* l = layer()) phase = {phase_of(l->rect().position.x * k), phase_of(l->rect().position.y * k)};
     const Cell target = _target_cell();
     const int cells = _board->capacity();
     for (int i = 0; i < cells; ++i) {
@@ -373,7 +360,7 @@ void BoardView::_draw(Canvas& canvas) {
             canvas.stroke_rect(square.grow(-TARGET_LINE / 2), merge ? _merge_color : _move_color, TARGET_LINE);
         }
         if (_dragging && cell == _drag_from) continue;
-        if (const BoardItem* item = _board->item_at(cell)) paint_item(canvas, *item, r, 1.0, t, true, phase);
+        if (const BoardItem* item = _board->item_at(cell)) paint_item(canvas, *item, r, 1.0, t);
     }
 }
 

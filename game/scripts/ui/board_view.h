@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "game/scripts/cell.h"
-#include "game/scripts/ui/tile_sprite_cache.h"
 #include "platform/core/geometry.h"
 #include "platform/core/signal.h"
 #include "platform/core/time_source.h"
@@ -116,11 +115,10 @@ public:
 
     // One item drawn into a square of side s at `alpha`, as a cell shows it: rings, tile, then
     // its badge or recharge arc. Nothing for an item whose chain or picture is missing.
-    void paint_item(Canvas& canvas, const BoardItem& item, const Rect2& square, double alpha, double now_seconds,
-                    bool use_sprites = false, Vec2 device_phase = {});
+    void paint_item(Canvas& canvas, const BoardItem& item, const Rect2& square, double alpha,
+                    double now_seconds) const;
 
-    // For tests and benchmarks.
-    const TileSpriteCache& sprites() const { return _sprites; }
+    // The dragged tile's layer (for tests).
     const BoardDragLayer* drag_layer() const { return _ghost; }
 
     Vec2 get_minimum_size() const override { return {}; }
@@ -181,5 +179,4 @@ private:
     CellLook _ghost_look;
     double _ghost_side = 0;
     BoardDragLayer* _ghost = nullptr;
-    TileSpriteCache _sprites;
 };

@@ -122,6 +122,26 @@ void MergeTile::paint(Canvas& canvas, const Rect2& rect, const Picture& art, con
         canvas.draw_image(*f, m.square, Color(1, 1, 1, alpha * (as_silhouette ? SILHOUETTE_FRAME : 1.0)));
 }
 
+void MergeTile::paint_cached(Canvas& canvas, const Rect2& rect, const Picture& art, const Color& tint, double alpha,
+                             bool as_silhouette) {
+    const Measures m = measures(rect);
+    if (!(m.square.size.x > 0) || !(alpha > 0)) return;
+    // Keyed by the pictures' serials, never their addresses: a freed picture's address may come
+    // back for another.
+    const auto* art_image = dynamic_cast<const Image*>(art.data());
+    const auto f = frame();
+    uint64_t key = 0xCBF29CE484222325ULL;
+    auto mix = [&key](uint64_t v) { key = (key ^ v) * 0x100000001B3ULL + (key >> 29); };
+    mix(art_image ? art_image->serial() : 0);
+    mix(art_image ? art_image->revision() : 0);
+    mix(f ? f->serial() : 0);
+    for (double v : {tint.r, tint.g, tint.b, alpha}) mix(static_cast<uint64_t>(std::llround(v * 65535.0)));
+    mix(as_silhouette ? 1 : 2);
+    // Room for the shadow beyond the square.
+    const Rect2 area = m.square.grow(m.shadow + 1);
+    canvas.draw_cached(key, area, [&](Canvas& c) { paint(c, rect, art, tint, alpha, as_silhouette); });
+}
+
 MergeTile::Badge MergeTile::count_badge(const Rect2& box, int64_t value, const ThemeFont& font, double size_share) {
     Badge b;
     const double s = std::max(0.0, std::min(box.size.x, box.size.y));

@@ -76,6 +76,10 @@ public:
     // A tile in the largest square centred in `rect`; nothing for an empty rectangle.
     static void paint(Canvas& canvas, const Rect2& rect, const Picture& art, const Color& tint, double alpha = 1.0,
                       bool as_silhouette = false);
+    // The same tile through a picture cached per picture, tint, alpha, size and place on the
+    // pixel grid: equal pixels, for the cost of a copy once cached (boards repaint many alike).
+    static void paint_cached(Canvas& canvas, const Rect2& rect, const Picture& art, const Color& tint,
+                             double alpha = 1.0, bool as_silhouette = false);
     // `value` in a badge at the bottom right of `box`; answers the badge's rectangle, empty (and
     // nothing drawn) without a font.
     static Rect2 paint_count(Canvas& canvas, const Rect2& box, int64_t value, const ThemeFont* font,
