@@ -134,10 +134,21 @@ void stained_glass(Canvas& c) {
     c.stroke_path(Color(0.36, 0.26, 0.18, 1), Stroke(9, LineCap::Round, LineJoin::Round));
 }
 
+// A braided cotton wick coiled at its foot, lit at its tip.
 void wick(Canvas& c) {
-    c.draw_bezier({128, 200}, {104, 170}, {150, 140}, {128, 104}, Color(0.92, 0.9, 0.84, 1), Stroke(9, LineCap::Round));
-    c.draw_bezier({128, 200}, {104, 170}, {150, 140}, {128, 104}, Color(0.7, 0.66, 0.58, 1), Stroke(3, LineCap::Round));
-    c.fill_ellipse({128, 104}, {6, 5}, Color(0.2, 0.16, 0.14, 1));
+    const Color cotton(0.95, 0.92, 0.84, 1), shade(0.72, 0.66, 0.56, 1), char_black(0.18, 0.14, 0.12, 1);
+    c.fill_ellipse({128, 204}, {56, 18}, shade);
+    c.fill_ellipse({128, 198}, {50, 14}, cotton);
+    c.draw_bezier({128, 198}, {96, 170}, {160, 140}, {128, 96}, shade, Stroke(22, LineCap::Round));
+    c.draw_bezier({128, 198}, {96, 170}, {160, 140}, {128, 96}, cotton, Stroke(16, LineCap::Round));
+    for (int i = 0; i < 7; ++i) {
+        const double t = 0.08 + i * 0.12;
+        const double u = 1 - t;
+        const Vec2 p = Vec2(128, 198) * (u * u * u) + Vec2(96, 170) * (3 * u * u * t) + Vec2(160, 140) * (3 * u * t * t) +
+                       Vec2(128, 96) * (t * t * t);
+        c.draw_line(p + Vec2(-7, -4), p + Vec2(7, 4), shade, Stroke(3, LineCap::Round));
+    }
+    c.fill_ellipse({128, 94}, {9, 7}, char_black);
 }
 
 void lamp_post(Canvas& c) {
@@ -271,7 +282,7 @@ const Recipe RECIPES[] = {
       {{{0x1FAB4, 90, 134, 104}, {0x1F33F, 162, 148, 100}, {0x1F331, 128, 182, 64}}},
       {{{0x2697, 128, 116, 130}, {0x1F9EA, 180, 178, 70}, {0x1F33F, 82, 182, 70}}}}},
     {"candle",
-     {{{{0x1F525, 128, 84, 46}}, wick},
+     {{{{0x1F525, 128, 64, 70}}, wick},
       {{{0x1F56F, 128, 128, 136}}},
       {{{0x1F3EE, 128, 128, 136}}},
       {{}, lamp_post},
