@@ -66,7 +66,9 @@ void OrderCard::show_order(const MergeOrder* order, const MergeCatalogue* catalo
         "Reward", format_translated(tr("ORDER_REWARD"), {Value(order->coins), Value(order->stars)}));
     reward->set_theme_role(Name("HintLabel"));
     reward->set_horizontal_alignment(TextAlign::Center);
-    reward->set_h_size_flags(SIZE_SHRINK_CENTER);
+    // Wrapped, so a long translation makes the card taller rather than the row wider.
+    reward->set_autowrap(TextWrap::Word);
+    reward->set_h_size_flags(SIZE_FILL);
     _deliver = _column->make_child<Button>("Deliver", "ORDER_DELIVER", TextKind::Key);
     _deliver->set_disabled(!fillable);
     _deliver->set_h_size_flags(SIZE_SHRINK_CENTER);

@@ -1,0 +1,77 @@
+// What a drag frame of the board costs at 1080 x 1920 in the running app: the pointer crosses
+// into another cell every frame (two cells redrawn, the tile's layer moved, the frame composited
+// and presented), or moves within one cell (only the layer moves); and a whole-board redraw for
+// comparison.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "game/scripts/ui/board_view.h"
+#include "platform/harness/app_harness.h"
+#include "tests/game/board_scene.h"
+
+namespace {
+struct Running {
+    std::unique_ptr<AppHarness> app;
+    BoardScene* scene = nullptr;
+
+    Running() {
+        app = std::make_unique<AppHarness>(std::vector<std::string>{"--size", "1080x1920"}, [this](AppSession&) {
+            auto s = std::make_unique<BoardScene>();
+            scene = s.get();
+            return s;
+        });
+        scene->arrange_showcase();
+        app->step(3);
+    }
+    Vec2 over(Cell c) const {
+        return scene->board().global_rect().position + scene->board().rect_of(c).center();
+    }
+    void lift() {
+        app->press(over(BoardScene::MERGE_FROM));
+        app->move(over(BoardScene::MERGE_FROM) + Vec2(40, 0));
+        app->step(2);
+    }
+    void drop() {
+        app->release(over(BoardScene::MERGE_FROM));
+        app->step();
+    }
+};
+
+void BM_DragFrameCrossingCells(benchmark::State& state) {
+    Running r;
+    r.lift();
+    const Cell path[] = {{2, 4}, {3, 4}, {3, 5}, {2, 5}};
+    size_t i = 0;
+    for (auto _ : state) {
+        r.app->move(r.over(path[i++ % 4]));
+        r.app->step();
+    }
+    r.drop();
+}
+BENCHMARK(BM_DragFrameCrossingCells)->Unit(benchmark::kMillisecond);
+
+void BM_DragFrameWithinACell(benchmark::State& state) {
+    Running r;
+    r.lift();
+    const Vec2 centre = r.over({3, 5});
+    int i = 0;
+    for (auto _ : state) {
+        r.app->move(centre + Vec2(i++ % 2 ? 12 : -12, 0));
+        r.app->step();
+    }
+    r.drop();
+}
+BENCHMARK(BM_DragFrameWithinACell)->Unit(benchmark::kMillisecond);
+
+void BM_WholeBoardRedraw(benchmark::State& state) {
+    Running r;
+    for (auto _ : state) {
+        r.scene->board().queue_redraw();
+        r.app->step();
+    }
+}
+BENCHMARK(BM_WholeBoardRedraw)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();
