@@ -245,11 +245,15 @@ cairo_t* begin_sprite(const Placement& p, const Rect2& rect, cairo_t* like, cair
     return cr;
 }
 
+// Every input bit reaches every output bit (splitmix64's finaliser): a weaker mix gave pictures
+// with nearby serials one key, and so one cached copy.
 uint64_t mix(uint64_t h, double v) {
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
-    h ^= bits + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    return h;
+    uint64_t x = h ^ (bits + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
 }
 
 // The picture's `src` part stretched over `dest` in the context's user space, with hard edges.

@@ -302,3 +302,22 @@ TEST(CanvasTest, CachedShadowMatchesTheShellsItStandsFor) {
         EXPECT_EQ(d.differing_pixels, 0) << "at scale " << scale << ", largest difference " << d.max_channel_difference;
     }
 }
+
+TEST(CanvasTest, EveryPictureShowsItsOwnPixelsThroughTheCache) {
+    // Pictures made one after another have serials next to each other; a weak key mix once gave
+    // two of them (143 and 147) one cached copy, so the second showed the first's pixels.
+    for (int i = 0; i < 300; ++i) {
+        auto picture = Image::create(8, 8);
+        const Color colour((i % 7) / 6.0, (i % 11) / 10.0, (i % 13) / 12.0, 1.0);
+        picture->fill(colour);
+        auto target = Image::create(8, 8);
+        {
+            Canvas c(*target);
+            c.draw_image(*picture, {0, 0, 8, 8});
+        }
+        const Color shown = target->color_at(4, 4);
+        ASSERT_NEAR(shown.r, colour.r, 0.01) << "picture " << i << " (serial " << picture->serial() << ")";
+        ASSERT_NEAR(shown.g, colour.g, 0.01) << "picture " << i;
+        ASSERT_NEAR(shown.b, colour.b, 0.01) << "picture " << i;
+    }
+}
