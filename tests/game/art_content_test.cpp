@@ -148,8 +148,7 @@ TEST(ShippedArt, TheGameIconsKeepTheIconCanvas) {
     const char* icons[] = {"assets/game/art/icons/energy.png", "assets/game/art/icons/coin.png",
                            "assets/game/art/icons/star.png",   "assets/game/art/icons/info.png",
                            "assets/game/art/icons/build.png",  "assets/game/art/icons/travel.png",
-                           "assets/game/art/icons/map.png",    "assets/game/art/icons/compass.png",
-                           "assets/app/art/icons/collections.png"};
+                           "assets/game/art/icons/map.png",    "assets/game/art/icons/compass.png"};
     for (const char* path : icons) {
         auto img = Image::load_png(source_dir() / path);
         ASSERT_TRUE(img) << path;

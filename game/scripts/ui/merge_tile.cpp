@@ -131,7 +131,12 @@ void MergeTile::paint_cached(Canvas& canvas, const Rect2& rect, const Picture& a
     const auto* art_image = dynamic_cast<const Image*>(art.data());
     const auto f = frame();
     uint64_t key = 0xCBF29CE484222325ULL;
-    auto mix = [&key](uint64_t v) { key = (key ^ v) * 0x100000001B3ULL + (key >> 29); };
+    auto mix = [&key](uint64_t v) {
+        uint64_t x = key ^ (v + 0x9E3779B97F4A7C15ULL + (key << 6) + (key >> 2));
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+        key = x ^ (x >> 31);
+    };
     mix(art_image ? art_image->serial() : 0);
     mix(art_image ? art_image->revision() : 0);
     mix(f ? f->serial() : 0);
