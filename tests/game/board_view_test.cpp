@@ -201,6 +201,20 @@ TEST(BoardViewGestures, CancelledDragsSendNothingMore) {
     EXPECT_EQ(f.said.lines, (std::vector<std::string>{"start 0,0"}));
 }
 
+TEST(BoardViewGestures, TheDragStillStandsWhileItsEndIsSent) {
+    BoardFixture f(2, 2, {240, 240});
+    f.board.set_item({0, 0}, std::make_shared<BoardItem>(Name("shell"), 1));
+    struct Asker : Trackable {
+        BoardView* view;
+        Cell seen = NO_CELL;
+        void ask(Cell, Cell, Vec2) { seen = view->dragging_from(); }
+    } asker{{}, f.view};
+    f.view->drag_finished.connect(sigc::mem_fun(asker, &Asker::ask));
+    f.send({UiFixture::press({60, 60}), UiFixture::move({180, 60}), UiFixture::release({180, 60})});
+    EXPECT_EQ(asker.seen, Cell(0, 0));
+    EXPECT_EQ(f.view->dragging_from(), NO_CELL);
+}
+
 TEST(BoardViewGestures, APressDuringAGestureStartsOver) {
     BoardFixture f(2, 2, {240, 240});
     f.board.set_item({0, 0}, std::make_shared<BoardItem>(Name("shell"), 1));

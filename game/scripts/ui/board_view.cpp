@@ -178,17 +178,14 @@ void BoardView::_move(Vec2 p) {
 }
 
 void BoardView::_release(Vec2 p) {
+    // Sent while the gesture still stands, as a receiver may ask dragging_from(); forgotten after.
     if (_dragging) {
-        const Cell from = _drag_from;
-        _reset_gesture();
-        _ghost->set_shown(false);
-        drag_finished.emit(from, cell_at(p), p);
-    } else {
-        const Cell pressed = _pressed_cell;
-        const bool on_board = _board && _board->is_inside(pressed);
-        _reset_gesture();
-        if (on_board && cell_at(p) == pressed) cell_tapped.emit(pressed);
+        drag_finished.emit(_drag_from, cell_at(p), p);
+    } else if (_board && _board->is_inside(_pressed_cell) && cell_at(p) == _pressed_cell) {
+        cell_tapped.emit(_pressed_cell);
     }
+    _reset_gesture();
+    _ghost->set_shown(false);
     refresh();
 }
 
@@ -362,6 +359,12 @@ void BoardView::_draw(Canvas& canvas) {
         if (_dragging && cell == _drag_from) continue;
         if (const BoardItem* item = _board->item_at(cell)) paint_item(canvas, *item, r, 1.0, t);
     }
+}
+
+void BoardView::describe(Value& out) const {
+    out["cell_size"] = cell_size();
+    out["dragging"] = _dragging;
+    if (_dragging) out["dragging_from"] = Value::array({_drag_from.x, _drag_from.y});
 }
 
 void BoardView::_draw_ghost(Canvas& canvas) {

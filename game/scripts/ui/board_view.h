@@ -123,6 +123,7 @@ public:
 
     Vec2 get_minimum_size() const override { return {}; }
     void _draw(Canvas& canvas) override;
+    void describe(Value& out) const override;
 
 protected:
     bool _gui_input(const InputEvent& event) override;
