@@ -1,0 +1,80 @@
+#include "game/scripts/ui/collection_tab.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/canvas.h"
+#include "platform/render/text_layout.h"
+
+namespace {
+std::shared_ptr<const TextLayout> wrapped(const std::string& text, TextStyle style, double width) {
+    style.align = TextAlign::Center;
+    style.wrap = TextWrap::WordChar;
+    return TextLayout::make(text, style, width > 0 ? width : -1);
+}
+}  // namespace
+
+CollectionTab::CollectionTab(std::string name, std::string text, bool active)
+    : Button(std::move(name), std::move(text)) {
+    set_h_size_flags(SIZE_EXPAND_FILL);
+    set_theme_role(Name(active ? "HelpTabActive" : "HelpTab"));
+    take_theme_look();
+}
+
+void CollectionTab::_theme_changed() {
+    Button::_theme_changed();
+    take_theme_look();
+}
+
+void CollectionTab::take_theme_look() {
+    if (_taking_look) return;
+    _taking_look = true;
+    for (int i = 0; i < 4; ++i) {
+        const auto state = static_cast<ButtonState>(i);
+        set_style_override(state, std::nullopt);
+        StyleBox look = style_for(state);
+        look.content_margin[0] = std::min(look.content_margin[0], SIDE_MARGIN);
+        look.content_margin[2] = std::min(look.content_margin[2], SIDE_MARGIN);
+        set_style_override(state, look);
+    }
+    _taking_look = false;
+}
+
+double CollectionTab::margin_x() const {
+    double m = 0;
+    for (int i = 0; i < 4; ++i) m = std::max(m, style_for(static_cast<ButtonState>(i)).minimum_size().x);
+    return m;
+}
+
+double CollectionTab::margin_y() const {
+    double m = 0;
+    for (int i = 0; i < 4; ++i) m = std::max(m, style_for(static_cast<ButtonState>(i)).minimum_size().y);
+    return m;
+}
+
+double CollectionTab::content_width() const { return size().x - margin_x(); }
+
+int CollectionTab::line_count() const { return wrapped(shown_text(), text_style(), content_width())->line_count(); }
+
+double CollectionTab::text_width() const {
+    return wrapped(shown_text(), text_style(), content_width())->logical_rect().size.x;
+}
+
+Vec2 CollectionTab::get_minimum_size() const {
+    // Any width will do: the row shares itself out; the height follows the lines at that width.
+    const double width = size().x > 0 ? content_width() : -1;
+    const Vec2 text = wrapped(shown_text(), text_style(), width)->size();
+    return {std::ceil(margin_x()), std::ceil(text.y + margin_y())};
+}
+
+void CollectionTab::_resized() {
+    Button::_resized();
+    update_minimum_size();
+}
+
+void CollectionTab::draw_content(Canvas& canvas, const Rect2& content) {
+    if (shown_text().empty()) return;
+    auto layout = wrapped(shown_text(), text_style(), content.size.x);
+    const double y = content.position.y + (content.size.y - layout->size().y) / 2;
+    canvas.draw_text(*layout, {content.position.x, std::round(y)}, font_color());
+}

@@ -1,0 +1,34 @@
+#pragma once
+// A tab of the collection's isle row: a button in the theme's tab look whose text wraps onto as
+// many lines as its share of the row needs, so an isle name is never cut or set smaller however
+// many isles share the row. Its sides keep less room than a help tab's: a quarter of the row is
+// narrow. A single word longer than the whole tab breaks rather than leaving the button.
+#include "platform/ui/button.h"
+
+class CollectionTab : public Button {
+public:
+    static constexpr double SIDE_MARGIN = 10;
+
+    CollectionTab(std::string name, std::string text, bool active);
+    const char* kind() const override { return "Button"; }
+
+    // The lines the text takes at the tab's present width.
+    int line_count() const;
+    // The widest line, in px.
+    double text_width() const;
+
+    Vec2 get_minimum_size() const override;
+
+protected:
+    void draw_content(Canvas& canvas, const Rect2& content) override;
+    void _resized() override;
+    void _theme_changed() override;
+
+private:
+    void take_theme_look();
+
+    bool _taking_look = false;
+    double content_width() const;
+    double margin_x() const;
+    double margin_y() const;
+};
