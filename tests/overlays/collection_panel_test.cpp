@@ -3,6 +3,7 @@
 #include "game/scripts/merge_catalogue.h"
 #include "game/scripts/ui/collection_panel.h"
 #include "game/scripts/ui/collection_tab.h"
+#include "game/scripts/ui/merge_tile.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hbox_container.h"
 #include "platform/ui/label.h"
@@ -44,6 +45,8 @@ protected:
         std::string count;
         std::vector<std::string> names;
         std::vector<double> name_opacity;
+        std::vector<bool> silhouette;
+        std::vector<std::string> texture;
     };
     Row row_of(const std::string& chain) const {
         Row out;
@@ -54,6 +57,9 @@ protected:
             auto* name = find_named<Label>(slot.get(), "Name");
             out.names.push_back(name->shown_text());
             out.name_opacity.push_back(name->modulate().a);
+            auto* tile = find_named<MergeTile>(slot.get(), "Tile");
+            out.silhouette.push_back(tile->silhouette());
+            out.texture.push_back(tile->texture().path());
         }
         return out;
     }
@@ -99,6 +105,8 @@ TEST_F(CollectionTest, DiscoveredRungsShowTheirNamesAndTheRestStayUnknown) {
     const MergeChain* c = game->catalogue->chain(chain);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
+        EXPECT_EQ(row.silhouette[static_cast<std::size_t>(i)], i > 3);
+        EXPECT_EQ(row.texture[static_cast<std::size_t>(i)], c->rung(i)->texture.path());
         if (i <= 3) {
             EXPECT_EQ(row.names[static_cast<std::size_t>(i)], tr(c->rung(i)->name_key.str()));
             EXPECT_EQ(row.name_opacity[static_cast<std::size_t>(i)], 1.0);
@@ -126,6 +134,7 @@ TEST_F(CollectionTest, AWorldAheadIsCoveredAndShowsNothingUntilThePlayerStandsIn
         const Row r = row_of(row->name());
         EXPECT_EQ(r.count.substr(0, 2), "0/");
         for (const auto& name : r.names) EXPECT_EQ(name, "Unknown");
+        for (bool dark : r.silhouette) EXPECT_TRUE(dark) << "no tile of a world ahead is drawn as discovered";
     }
     EXPECT_EQ(game->world, 0) << "looking never moves the player";
 

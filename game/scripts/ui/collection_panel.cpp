@@ -8,6 +8,7 @@
 #include "game/scripts/merge_chain.h"
 #include "game/scripts/merge_game.h"
 #include "game/scripts/ui/collection_tab.h"
+#include "game/scripts/ui/merge_tile.h"
 #include "game/scripts/ui/overlay_done_button.h"
 #include "game/scripts/world_definition.h"
 #include "game/scripts/world_set.h"
@@ -65,14 +66,15 @@ StyleBox chain_plate(const Color& accent) {
     return s;
 }
 
-// One rung in its slot: the tile, widening with the slot, drawn as a square centred in it.
+// One rung in its slot: the tile widens with the slot and draws its card as a square centred in it.
 std::unique_ptr<Control> rung_tile(const MergeItem& rung, const Color& accent, bool discovered) {
-    auto tile = std::make_unique<TextureRect>("Tile", rung.texture);
-    tile->set_stretch_mode(StretchMode::KeepAspectCentered);
-    tile->set_tint(discovered ? Color(1, 1, 1, 1) : Color(0, 0, 0, 0.62));
-    tile->set_self_modulate(accent.lerp(Color(1, 1, 1, 1), 0.6));
+    auto tile = std::make_unique<MergeTile>("Tile");
+    tile->set_texture(rung.texture);
+    tile->set_accent(accent);
+    tile->set_silhouette(!discovered);
     tile->set_custom_minimum_size({CollectionPanel::TILE, CollectionPanel::TILE});
     tile->set_h_size_flags(SIZE_EXPAND_FILL);
+    tile->set_mouse_filter(MouseFilter::Ignore);
     return tile;
 }
 }  // namespace
