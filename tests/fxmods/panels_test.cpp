@@ -6,10 +6,12 @@
 #include "addons/keelwork/modules/panels/kw_highscore_panel.h"
 #include "addons/keelwork/modules/panels/kw_name_entry.h"
 #include "addons/keelwork/modules/panels/kw_round_over_panel.h"
+#include "platform/i18n/translation_server.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hbox_container.h"
 #include "platform/ui/label.h"
 #include "platform/ui/line_edit.h"
+#include "platform/ui/ui_translator.h"
 #include "platform/ui/vbox_container.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -385,4 +387,54 @@ TEST(HighscorePanel, RolesAndButtonSizes) {
     EXPECT_EQ(line->get_node_as<Control>("Cells/Date")->theme_role(), Name("AccentLabel"));
 }
 
+}  // namespace
+
+namespace {
+// The host's texts are translation keys, and the cards follow a change of language.
+class TranslatedCards : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& ts = TranslationServer::instance();
+        ts.reset();
+        // As the app session wires them.
+        UiTranslator::instance().install([](std::string_view key) { return TranslationServer::instance().tr(key); });
+        _changed = ts.locale_changed.connect(sigc::mem_fun(UiTranslator::instance(), &UiTranslator::notify_locale_changed));
+        ASSERT_TRUE(ts.load_table_text("kit_test", "keys,en,sv\nBEST,Best runs,Bästa rundor\nNO_NAME,Nobody,Ingen\n"
+                                                   "NO_SCORE,none,ingen\nAGAIN,Again,Igen\n",
+                                       "test"));
+        ts.set_locale("en");
+    }
+    void TearDown() override {
+        _changed.disconnect();
+        UiTranslator::instance().install({});
+        TranslationServer::instance().reset();
+    }
+    Connection _changed;
+};
+
+TEST_F(TranslatedCards, RowsAndButtonsAreComposedAgainInTheNewLanguage) {
+    UiFixture f;
+    auto* panel = f.scene->make_child<KWHighscorePanel>();
+    panel->set_places(2);
+    panel->set_texts("AGAIN", "NO_NAME", "NO_SCORE");
+    panel->show_table("BEST", Value::array({row("", 40)}));
+    EXPECT_EQ(panel->get_title_label()->shown_text(), "Best runs");
+    EXPECT_EQ(cells(panel, 0)[1], "Nobody");
+    EXPECT_EQ(cells(panel, 1)[2], "none");
+    EXPECT_EQ(panel->get_done_button()->shown_text(), "Again");
+    TranslationServer::instance().set_locale("sv");
+    f.frame();
+    EXPECT_EQ(panel->get_title_label()->shown_text(), "Bästa rundor");
+    EXPECT_EQ(cells(panel, 0)[1], "Ingen");
+    EXPECT_EQ(cells(panel, 1)[2], "ingen");
+    EXPECT_EQ(panel->get_done_button()->shown_text(), "Igen");
+    // A player's own name is never taken for a key.
+    panel->show_table("BEST", Value::array({row("AGAIN", 40)}));
+    EXPECT_EQ(cells(panel, 0)[1], "AGAIN");
+
+    auto* card = f.scene->make_child<KWRoundOverPanel>();
+    card->open("BEST", {"NO_NAME"}, {"AGAIN"});
+    EXPECT_EQ(card->get_buttons()[0]->shown_text(), "Igen");
+    EXPECT_EQ(dynamic_cast<Label*>(card->get_lines_container()->child(0))->shown_text(), "Ingen");
+}
 }  // namespace

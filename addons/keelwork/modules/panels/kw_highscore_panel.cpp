@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "addons/keelwork/modules/logic/kw_score_table.h"
-#include "platform/i18n/translation_server.h"
+#include "platform/ui/ui_translator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hbox_container.h"
 #include "platform/ui/label.h"
@@ -64,7 +64,7 @@ KWHighscorePanel::KWHighscorePanel() : PanelContainer("HighscorePanel") {
     set_button_min_size(_button_min_size);
     _relayout();
     _update_buttons();
-    _locale = TranslationServer::instance().locale_changed.connect(sigc::mem_fun(*this, &KWHighscorePanel::_locale_changed));
+    _locale = UiTranslator::instance().texts_changed.connect(sigc::mem_fun(*this, &KWHighscorePanel::_locale_changed));
     hide();
 }
 
@@ -179,7 +179,7 @@ std::unique_ptr<Control> KWHighscorePanel::_make_row(int place) {
     }
 
     std::string score = claimed ? score_text(member(entry, KWScoreTable::KEY_SCORE)) : std::string();
-    if (score.empty()) score = tr(_empty_score_text);
+    if (score.empty()) score = UiTranslator::instance().translate(_empty_score_text);
     score = pad_to_digits(score, _score_digits);
     std::unique_ptr<Control> shown = _score_builder ? _score_builder(score) : nullptr;
     if (shown) {
