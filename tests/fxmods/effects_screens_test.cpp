@@ -71,19 +71,19 @@ TEST(EffectsScreens, GlassSpheresThrowShadowsOntoTheirNeighbours) {
         auto* felt = root.make_child<ColorRect>("Felt", Color(0.86, 0.82, 0.72));
         felt->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
         auto* field = root.make_child<Node2D>("Field");
-        struct Spec {
+        struct Placement {
             Vec2 at;
             double radius;
             Color colour;
             double turn;
         };
-        const Spec specs[] = {
+        const Placement placements[] = {
             {{360, 640}, 120, Color(0.20, 0.45, 0.90), 0.0},  {{590, 700}, 110, Color(0.90, 0.30, 0.35), 1.2},
             {{470, 880}, 100, Color(0.25, 0.72, 0.45), PI},    {{300, 1180}, 80, Color(0.95, 0.70, 0.20), -2.5},
             {{520, 1200}, 140, Color(0.55, 0.35, 0.85), 0.4},  {{760, 1000}, 60, Color(0.20, 0.70, 0.80), 2.0},
         };
         int tier = 0;
-        for (const Spec& sp : specs) {
+        for (const Placement& sp : placements) {
             auto* m = field->add(std::make_unique<Marble>(sp.radius, sp.colour, 0.7 * tier++));
             m->set_position(sp.at);
             m->turn_to(sp.turn);
