@@ -705,6 +705,24 @@ void IsleMap::_draw_isle(Canvas& canvas, int isle, const Rect2& art) {
     if (!place) return;
     const double r = _socket_radius(art);
     const int sockets = static_cast<int>(place->steps.size());
+    // A pulse redraws a small area: what lies wholly outside it is not drawn again.
+    const double s = std::floor(std::max(20.0, art.size.x * 0.042));
+    const Vec2 anchor = _to_canvas(place->label_at, art);
+    const double margin = 0.45 * s + 32;
+    const Rect2 label_area{anchor.x - margin, anchor.y - margin, visible_rect().right() - anchor.x + 2 * margin,
+                           2.6 * s + 2 * margin};
+    if (sockets > 0) {
+        Vec2 lo = _to_canvas(place->steps.front(), art), hi = lo;
+        for (Vec2 p : place->steps) {
+            const Vec2 c = _to_canvas(p, art);
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+        }
+        if (!canvas.needs_redraw(Rect2(lo, hi - lo).grow(3.5 * r * (1 + PULSE_AMOUNT) + 8))) {
+            if (canvas.needs_redraw(label_area)) _draw_label(canvas, isle, art);
+            return;
+        }
+    }
     for (int step = 1; step < sockets; ++step) {
         if (travelled_road_light(isle, step) <= 0) continue;
         const Vec2 from = _to_canvas(place->steps[static_cast<std::size_t>(step - 1)], art);
@@ -737,7 +755,7 @@ void IsleMap::_draw_isle(Canvas& canvas, int isle, const Rect2& art) {
                 break;
         }
     }
-    _draw_label(canvas, isle, art);
+    if (canvas.needs_redraw(label_area)) _draw_label(canvas, isle, art);
 }
 
 void IsleMap::_draw_label(Canvas& canvas, int isle, const Rect2& art) {
