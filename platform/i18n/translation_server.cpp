@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "platform/core/csv.h"
 #include "platform/core/files.h"
@@ -221,6 +222,28 @@ std::vector<std::string> TranslationServer::get_loaded_locales() const {
     for (const Table& t : _tables)
         for (const std::string& l : t.locales)
             if (std::find(out.begin(), out.end(), l) == out.end()) out.push_back(l);
+    return out;
+}
+
+std::string TranslationServer::characters_in_use() const {
+    std::string out;
+    std::unordered_set<uint32_t> seen;
+    for (const Table& t : _tables) {
+        for (const auto& [key, texts] : t.rows) {
+            for (const std::string& text : texts) {
+                for (std::size_t i = 0; i < text.size();) {
+                    // Tables hold valid UTF-8 only; a character's length comes from its lead byte.
+                    const unsigned char lead = static_cast<unsigned char>(text[i]);
+                    const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+                    uint32_t code = 0;
+                    for (std::size_t k = 0; k < n && i + k < text.size(); ++k)
+                        code = (code << 8) | static_cast<unsigned char>(text[i + k]);
+                    if (code > 0x20 && seen.insert(code).second) out.append(text, i, n);
+                    i += n;
+                }
+            }
+        }
+    }
     return out;
 }
 

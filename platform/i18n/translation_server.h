@@ -36,6 +36,9 @@ public:
     Signal<> tables_changed;
     // Every language some table has a column for, in the order first seen.
     std::vector<std::string> get_loaded_locales() const;
+    // Each character (but spaces) that some text of some table holds, in any language, once
+    // (UTF-8): what the fonts must have ready before those texts are shown.
+    std::string characters_in_use() const;
 
     // The text of `key` in the current language, or the key itself.
     std::string tr(std::string_view key) const;

@@ -239,17 +239,28 @@ std::shared_ptr<const TextLayout> FontSystem::layout(std::string_view text, cons
     return made;
 }
 
-void FontSystem::warm_up(const std::vector<TextStyle>& styles, double pixel_scale) {
+void FontSystem::warm_up(const std::vector<TextStyle>& styles, double pixel_scale, std::string_view characters) {
     if (!ensure_ready()) return;
     static const char* SAMPLE =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZÅÄÖ abcdefghijklmnopqrstuvwxyzåäö 0123456789 .,:;!?%/+-×()…";
     double scale = std::isfinite(pixel_scale) && pixel_scale > 0 ? std::min(pixel_scale, 4.0) : 1.0;
+    // Short lines: glyphs beyond the surface's width cap would not be rasterised.
+    std::string text = SAMPLE;
+    int in_line = 32;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(characters[i]);
+        if ((c & 0xC0) != 0x80 && ++in_line > 32) {
+            text += '\n';
+            in_line = 1;
+        }
+        text += characters[i];
+    }
     for (const auto& st : styles) {
-        auto l = layout(SAMPLE, st, -1);
+        auto l = layout(text, st, -1);
         if (!l) continue;
         // Glyphs outside the surface would be skipped, so it holds the whole line.
         int w = std::clamp(static_cast<int>(std::ceil(l->size().x * scale)) + 2, 1, 8192);
-        int h = std::clamp(static_cast<int>(std::ceil(l->size().y * scale)) + 2, 1, 1024);
+        int h = std::clamp(static_cast<int>(std::ceil(l->size().y * scale)) + 2, 1, 4096);
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
         cairo_t* cr = cairo_create(s);
         cairo_scale(cr, scale, scale);

@@ -47,8 +47,8 @@ public:
 
     // Shapes and rasterises the common glyphs of these styles once, so the first frame that
     // shows text does not pay for it (call it during the loading screen, with the window's
-    // pixel scale).
-    void warm_up(const std::vector<TextStyle>& styles, double pixel_scale = 1.0);
+    // pixel scale). `characters`, when given, are warmed too (the texts the app will show).
+    void warm_up(const std::vector<TextStyle>& styles, double pixel_scale = 1.0, std::string_view characters = {});
 
     PangoContext* context();
 

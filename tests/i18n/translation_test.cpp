@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
 #include "platform/core/log.h"
 #include "platform/core/records.h"
@@ -187,6 +188,20 @@ TEST(FormatTranslated, FillsPlaceholdersAndToleratesMismatches) {
         if (c.expected) EXPECT_EQ(got, c.expected) << c.text;
         else EXPECT_LE(got.size(), 100u) << c.text;  // widths are capped
     }
+}
+
+TEST_F(Translation, CharactersInUseAreEveryTextsOnce) {
+    ASSERT_TRUE(server().load_table_text("a", "keys,en,sv\nHI,Hej,Hej då\nNUM,\"7, 7\",\n", "a.csv"));
+    ASSERT_TRUE(server().load_table_text("b", "keys,en\nAA,Åå\n", "b.csv"));
+    std::string chars = server().characters_in_use();
+    std::multiset<std::string> seen;
+    for (std::size_t i = 0; i < chars.size();) {
+        const std::size_t n = (static_cast<unsigned char>(chars[i]) & 0x80) ? 2 : 1;
+        seen.insert(chars.substr(i, n));
+        i += n;
+    }
+    // Every table and language, each character once; keys and spaces are not texts to draw.
+    EXPECT_EQ(seen, (std::multiset<std::string>{"H", "e", "j", "d", "\u00e5", "7", ",", "\u00c5"}));
 }
 
 }  // namespace
