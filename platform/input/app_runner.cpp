@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -13,6 +15,7 @@
 #include "platform/input/flag_registry.h"
 #include "platform/input/frame_hooks.h"
 #include "platform/input/input_queue.h"
+#include "platform/render/image.h"
 
 namespace {
 template <class T>
@@ -283,4 +286,26 @@ int AppRunner::run(SceneTree& tree) {
     while (step(tree)) {
     }
     return tree.exit_code();
+}
+
+bool AppRunner::set_window_icon(const Image& icon) {
+    if (!_window || icon.width() <= 0 || icon.height() <= 0) return false;
+    // SDL takes straight alpha; Cairo keeps it premultiplied.
+    std::vector<uint32_t> pixels(static_cast<size_t>(icon.width()) * icon.height());
+    icon.flush();
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            const Color c = icon.color_at(x, y);
+            auto byte = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+            pixels[static_cast<size_t>(y) * icon.width() + x] =
+                byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+        }
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), icon.width(), icon.height(), 32,
+                                                              icon.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return false;
+    SDL_SetWindowIcon(_window, surface);
+    SDL_FreeSurface(surface);
+    _window_icon_size = {icon.width(), icon.height()};
+    return true;
 }

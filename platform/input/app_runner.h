@@ -18,6 +18,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+class Image;
 
 // The headless clock's start: 2026-01-01 00:00 UTC.
 inline constexpr double HEADLESS_CLOCK_START = 1767225600.0;
@@ -85,6 +86,10 @@ public:
     // The clock the run installed (null when the system clock is used).
     const std::shared_ptr<ManualClock>& clock() const { return _clock; }
     void set_window_size(Vec2i size);
+    // The window's icon; false when there is no window or SDL refuses the picture. The size of
+    // the icon last set stays readable (0 x 0 for none), for tests.
+    bool set_window_icon(const Image& icon);
+    Vec2i window_icon_size() const { return _window_icon_size; }
 
     // Around each frame, with its index: the harness plays its script and takes its pictures here.
     Signal<int64_t> frame_starting;
@@ -110,4 +115,5 @@ private:
     SdlEventTranslator _translator;
     std::shared_ptr<ManualClock> _clock;
     std::function<bool()> _presented_probe;
+    Vec2i _window_icon_size{0, 0};
 };
