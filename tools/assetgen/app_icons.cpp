@@ -153,8 +153,20 @@ bool make_app_icons(AssetOutput& out) {
         auto image = render(item.side, item.background, item.foreground, item.mark);
         if (!image || !out.write_png(item.path, *image)) return false;
     }
-    return true;
+    // The boot splash: the launch icon as the splash handoff first shows it (432 px on the
+    // 1080 px reference side), so the two meet without the mark changing size. It is drawn at a
+    // whole-pixel offset, so its pixels are the foreground's own.
+    constexpr int SPLASH_SIDE = 1080;
+    auto splash = Image::create(SPLASH_SIDE, SPLASH_SIDE);
+    if (!splash) return false;
+    {
+        Canvas c(*splash);
+        c.translate({(SPLASH_SIDE - CANVAS) / 2, (SPLASH_SIDE - CANVAS) / 2});
+        draw_foreground(c);
+    }
+    return out.write_png("assets/branding/boot_splash.png", *splash);
 }
 }  // namespace
 
-ASSETGEN_FAMILY(app_icons, "the app icons and the launch icon (assets/branding/app_icon*.png)", make_app_icons);
+ASSETGEN_FAMILY(app_icons, "the app icons, the launch icon and the boot splash (assets/branding/app_icon*.png, boot_splash.png)",
+                make_app_icons);
