@@ -1,27 +1,47 @@
 #include "app/scripts/app_boot.h"
 
+#include "app/scripts/app_boot_splash.h"
 #include "app/scripts/app_config.h"
+#include "app/scripts/app_project.h"
 #include "app/scripts/app_shell.h"
 #include "app/scripts/app_shell_scene.h"
+#include "app/scripts/loading_screen.h"
+#include "app/scripts/producer_logo_screen.h"
+#include "app/scripts/services/app_release_channel.h"
 #include "platform/core/log.h"
 #include "platform/core/records.h"
 #include "platform/harness/app_session.h"
 #include "platform/i18n/translation_server.h"
 #include "platform/input/flag_registry.h"
+#include "platform/res/resource_loader.h"
 #include "platform/scene/scene_registry.h"
 #include "platform/ui/theme.h"
 
 namespace {
 
-// What the flags of the last command line asked of the shell; taken by the mount that follows.
+// What the flags of the last command line asked of the app; taken by the mount that follows.
 struct LaunchRequest {
     std::string app_config;
+    std::string release_channel;
     bool skip_opening = false;
 };
 
 LaunchRequest& launch() {
     static LaunchRequest request;
     return request;
+}
+
+// What the running app took from its command line, for every screen it builds.
+struct Running {
+    bool config_named = false;
+    std::shared_ptr<const AppConfig> config;
+    bool channel_named = false;
+    std::shared_ptr<const AppReleaseChannel> channel;
+};
+
+Running& running() {
+    static Running r;
+    return r;
 }
 
 }  // namespace
@@ -31,6 +51,8 @@ void AppBoot::install() {
     if (installed) return;
     installed = true;
     AppShellScene::register_scenes();
+    ProducerLogoScreen::register_scene();
+    LoadingScreen::register_scene();
     FlagRegistry& flags = FlagRegistry::instance();
     flags.add("--app-config", true,
               [](const std::string& value) {
@@ -38,13 +60,20 @@ void AppBoot::install() {
                   launch().app_config = value;
                   return std::string();
               },
-              "FILE  run the shell with another AppConfig record (one with no game, say)");
+              "FILE  run the app with another AppConfig record (one with no game, say)");
+    flags.add("--release-channel", true,
+              [](const std::string& value) {
+                  if (value.empty()) return std::string("--release-channel needs a file.");
+                  launch().release_channel = value;
+                  return std::string();
+              },
+              "FILE  ask another release channel record for updates");
     flags.add("--skip-opening", false,
               [](const std::string&) {
                   launch().skip_opening = true;
                   return std::string();
               },
-              "start on the title (tests and checks)");
+              "start on the title, without the opening (tests and checks)");
     AppSession::set_default_mount(&AppBoot::mount);
 }
 
@@ -59,14 +88,42 @@ void AppBoot::load_app_resources() {
         translations.load_table("strings", GAME_STRINGS);
 }
 
-std::unique_ptr<Node> AppBoot::mount(AppSession&) {
+std::shared_ptr<const AppConfig> AppBoot::app_config() {
+    if (running().config_named) return running().config;
+    return load_app_config(APP_CONFIG_RECORD);
+}
+
+std::shared_ptr<const AppReleaseChannel> AppBoot::release_channel() {
+    if (running().channel_named) return running().channel;
+    return load_release_channel(RELEASE_CHANNEL_RECORD);
+}
+
+std::unique_ptr<Node> AppBoot::mount(AppSession& session) {
     LaunchRequest request = launch();
     launch() = {};
+    Running& now = running();
+    now = {};
+    if (!request.app_config.empty()) {
+        now.config_named = true;
+        now.config = load_app_config_file(request.app_config);
+    }
+    if (!request.release_channel.empty()) {
+        now.channel_named = true;
+        now.channel = load_release_channel_file(request.release_channel);
+    }
     load_app_resources();
-    // The opening and loading screens come before the shell; until they exist every start is on
-    // the title, which is what --skip-opening asks for.
-    std::unique_ptr<Node> scene = SceneRegistry::instance().instantiate(AppShell::SCENE_PATH);
-    if (auto* shell = dynamic_cast<AppShell*>(scene.get()); shell && !request.app_config.empty())
-        shell->set_config(load_app_config_file(request.app_config));
-    return scene;
+
+    const std::shared_ptr<const AppProject> project = load_app_project(APP_PROJECT_RECORD);
+    if (project && !project->window_icon.empty()) {
+        auto icon = ResourceLoader::instance().load_picture(project->window_icon);
+        if (!icon || !session.runner().set_window_icon(*icon))
+            log_warning("The window icon %s could not be set.", project->window_icon.c_str());
+    }
+    if (request.skip_opening) return SceneRegistry::instance().instantiate(AppShell::SCENE_PATH);
+
+    const std::string main_scene =
+        project && !project->main_scene.empty() ? project->main_scene : ProducerLogoScreen::SCENE_PATH;
+    const std::shared_ptr<const AppConfig> config = app_config();
+    const AppBootSplashLook splash = project ? project->boot_splash_for(config.get()) : AppBootSplashLook{};
+    return std::make_unique<AppBootSplash>(splash, main_scene);
 }

@@ -12,6 +12,7 @@
 #include "app/scripts/app_game_screen.h"
 #include "app/scripts/app_settings.h"
 #include "app/scripts/services/app_version_check.h"
+#include "app/scripts/services/app_version_protocol.h"
 #include "app/scripts/ui/app_choice_picker.h"
 #include "app/scripts/ui/app_overlay_card.h"
 #include "app/scripts/ui/app_ui_accessibility.h"
@@ -398,6 +399,8 @@ void AppShell::show_title() {
     _leave_interruption();
     if (auto* bridge = _bridge.get()) bridge->set_screen_awake(false);
     _hide_interruption_cards();
+    // A question left open would otherwise be answered on the title.
+    _close_picker();
     _back_stack.clear();
     if (auto* title = _title_card.get()) title->show();
     if (auto* safe = _safe.get()) safe->hide();
@@ -423,8 +426,10 @@ void AppShell::set_help_button_dimmed(bool dimmed) {
 }
 
 std::string AppShell::update_destination() const {
-    const std::string id = trim(config().play_package_id);
-    if (!id.empty()) return "market://details?id=" + id;
+    // With a store listing the package address is never handed out; an id of other characters
+    // than the listing form allows hands out nothing.
+    const std::string id = AppVersionProtocol::trim_listing_id(config().play_package_id);
+    if (!id.empty()) return AppVersionProtocol::build_store_listing_url(id);
     return _update_apk_url;
 }
 
@@ -800,7 +805,8 @@ void AppShell::_render_update_notice() {
     if (auto* label = _child_as<Label>("UI/TitleOverlay/UpdateCard/Column/UpdateLabel"))
         label->set_text(format_translated(tr("UPDATE_AVAILABLE"), {Value(_update_version)}));
     if (auto* download = _child_as<Button>("UI/TitleOverlay/UpdateCard/Column/DownloadButton"))
-        download->set_text_key(trim(config().play_package_id).empty() ? "UPDATE_DOWNLOAD" : "UPDATE_VIA_PLAY");
+        download->set_text_key(AppVersionProtocol::trim_listing_id(config().play_package_id).empty() ? "UPDATE_DOWNLOAD"
+                                                                                              : "UPDATE_VIA_PLAY");
 }
 
 void AppShell::_set_update_notice_visible(bool visible) {

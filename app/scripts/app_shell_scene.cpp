@@ -4,6 +4,7 @@
 #include "addons/keelwork/services/kw_audio_director.h"
 #include "addons/keelwork/services/kw_haptics_component.h"
 #include "addons/keelwork/services/kw_platform_bridge.h"
+#include "app/scripts/app_boot.h"
 #include "app/scripts/app_config.h"
 #include "app/scripts/app_shell.h"
 #include "app/scripts/services/app_release_channel.h"
@@ -258,7 +259,7 @@ void build_safe_layer(Control* ui) {
 
 std::unique_ptr<AppShell> AppShellScene::build() {
     auto shell = std::make_unique<AppShell>("AppShell");
-    shell->set_config(load_app_config(APP_CONFIG_RECORD));
+    shell->set_config(AppBoot::app_config());
 
     // What shows where no game draws.
     auto* ground = shell->make_child<ColorRect>("Ground", Color(0.05, 0.19, 0.28, 1));
@@ -274,9 +275,7 @@ std::unique_ptr<AppShell> AppShellScene::build() {
     shell->make_child<KWAppLifecycle>("AppLifecycle");
     shell->make_child<KWPlatformBridge>("PlatformBridge");
     auto* check = shell->make_child<AppVersionCheck>("VersionCheck");
-    check->set_channel(load_release_channel(RELEASE_CHANNEL_RECORD));
-    // Offline until the update check is built.
-    check->set_enabled(false);
+    check->set_channel(AppBoot::release_channel());
 
     auto* host = shell->make_child<Control>("GameHost");
     host->set_anchors_and_offsets_preset(LayoutPreset::FullRect);

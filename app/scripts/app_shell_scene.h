@@ -17,7 +17,7 @@ public:
     static constexpr const char* KEY_ART = "assets/branding/loading_screen.png";
     static constexpr const char* PAUSE_LOOP = "assets/app/audio/pause_loop.ogg";
 
-    // The screen with the shipped configuration and release channel.
+    // The screen with the configuration and release channel of this run (AppBoot).
     static std::unique_ptr<AppShell> build();
     // The pictures and sounds the screen shows, for loading ahead of it.
     static std::vector<std::string> preloads();

@@ -15,7 +15,8 @@ public:
     void boot_shipped(const Value& settings) {
         std::filesystem::create_directories(home());
         if (!settings.is_null()) write_settings(settings);
-        app = std::make_unique<AppHarness>(std::vector<std::string>{"--data-dir", home().string(), "--size", GetParam()});
+        app = std::make_unique<AppHarness>(std::vector<std::string>{"--data-dir", home().string(), "--size", GetParam(),
+                                                                         "--skip-opening"});
         ASSERT_TRUE(app->booted());
     }
     void expect_screen(const std::string& name) {

@@ -85,7 +85,8 @@ TEST_F(ShellTest, RunsWithNoGame) {
 
 TEST_F(ShellTest, TheAppWithNoGameReachesTheTitleAndLeavesOnBack) {
     app = std::make_unique<AppHarness>(std::vector<std::string>{
-        "--data-dir", home().string(), "--app-config", (source_dir() / "app/app_config_no_game.json").string()});
+        "--data-dir", home().string(), "--app-config", (source_dir() / "app/app_config_no_game.json").string(),
+        "--skip-opening"});
     ASSERT_TRUE(app->booted());
     ASSERT_TRUE(app->step(10));
     EXPECT_TRUE(shows("UI/TitleOverlay/PlayButton"));
@@ -632,7 +633,6 @@ TEST_F(ShellTest, HelpButtonDims) {
 TEST_F(ShellTest, UpdateNoticeOnTheTitleOnly) {
     boot_playing();
     auto* check = app->node_as<AppVersionCheck>("VersionCheck");
-    EXPECT_FALSE(check->is_enabled());
     check->update_available.emit("2.0.0", "notes", "https://example.org/W-v2.0.0.apk");
     EXPECT_FALSE(shows("UI/TitleOverlay/UpdateCard"));
     EXPECT_EQ(shell()->update_destination(), "https://example.org/W-v2.0.0.apk");

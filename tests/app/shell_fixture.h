@@ -38,14 +38,15 @@ public:
         return Value::parse(R"({"type": "app_config", "locales": ["en", "sv"], "language_names": ["English", "Svenska"]})");
     }
 
-    // Boots with the configuration; `settings` (when not null) is written as the settings file's
-    // "values" first.
+    // Boots straight into the shell with the configuration; `settings` (when not null) is written
+    // as the settings file's "values" first.
     void boot(const Value& config, const Value& settings = Value(), std::vector<std::string> args = {}) {
         const auto config_file = dir / "app_config.json";
         std::ofstream(config_file) << dump_json(config);
         std::filesystem::create_directories(home());
         if (!settings.is_null()) write_settings(settings);
-        std::vector<std::string> all{"--data-dir", home().string(), "--app-config", config_file.string()};
+        std::vector<std::string> all{"--data-dir", home().string(), "--app-config", config_file.string(),
+                                     "--skip-opening"};
         all.insert(all.end(), args.begin(), args.end());
         app = std::make_unique<AppHarness>(all);
         ASSERT_TRUE(app->booted());
