@@ -394,10 +394,10 @@ private:
         const double r = _plan.socket_radius * W;
         // Woods on the higher ground.
         const Vec2 a = px(isle.steps.front()), b = px(isle.steps.back());
-        for (int i = 0; i < 70; ++i) {
+        for (int i = 0; i < 170; ++i) {
             const Vec2 at = a.lerp(b, rng.unit()) + Vec2(rng.range_real(-1, 1) * 0.09 * W, rng.range_real(-1, 1) * 0.07 * W);
             const double h = height_at(at.x, at.y);
-            if (h < 0.12 || h > 0.45) continue;
+            if (h < 0.1 || h > 0.75) continue;
             bool near_road = false;
             for (std::size_t k = 0; k + 1 < isle.steps.size(); ++k)
                 near_road |= segment_distance(at, px(isle.steps[k]), px(isle.steps[k + 1])) < r * 1.2;
@@ -428,6 +428,7 @@ private:
             const Vec2 c = px(isle.steps[k]);
             const double side = (k % 2 ? 1.0 : -1.0);
             cottage(canvas, c + Vec2(side * 1.9 * r, -1.5 * r), r * 0.62);
+            if (rng.chance(0.6)) cottage(canvas, c + Vec2(-side * 2.2 * r, 1.9 * r), r * 0.55);
             if (_mood.lanterns) lantern(canvas, c + Vec2(-side * 1.5 * r, 0.9 * r));
         }
         const Vec2 first = px(isle.steps.front());
