@@ -7,31 +7,10 @@
 #include <cmath>
 
 #include "platform/render/image.h"
+#include "tests/support/shipped_art_rules.h"
 #include "tests/support/test_paths.h"
 
 namespace {
-
-struct Measure {
-    int visible = 0;  // alpha at least 0.5
-    int pale_translucent = 0;
-    bool clear_corners = true;
-};
-
-Measure measure(const Image& image) {
-    Measure m;
-    const int w = image.width(), h = image.height();
-    for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
-        if (image.color_at(x, y).a >= 0.05) m.clear_corners = false;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const Color c = image.color_at(x, y);
-            const int a8 = static_cast<int>(std::lround(c.a * 255));
-            if (a8 >= 128) ++m.visible;
-            const double lowest = std::min({c.r, c.g, c.b});
-            if (a8 >= 1 && a8 <= 249 && lowest > 0.65) ++m.pale_translucent;
-        }
-    return m;
-}
 
 std::shared_ptr<Image> load(const char* rel) { return Image::load_png(source_dir() / rel); }
 
@@ -39,24 +18,14 @@ TEST(AppAssets, IconsAreGlyphsOnAClearCanvas) {
     for (const char* path : {"assets/app/art/icons/gear.png", "assets/app/art/icons/help.png",
                              "assets/app/art/icons/back.png", "assets/app/art/icons/play.png",
                              "assets/app/art/icons/collections.png"}) {
-        SCOPED_TRACE(path);
-        auto image = load(path);
-        ASSERT_TRUE(image);
-        EXPECT_EQ(image->size(), Vec2i(128, 128));
-        Measure m = measure(*image);
-        EXPECT_TRUE(m.clear_corners);
-        EXPECT_GT(m.visible, 100);
+        const auto faults = ShippedArtRules::icon_file_faults(source_dir(), path);
+        EXPECT_TRUE(faults.empty()) << ShippedArtRules::describe(faults);
     }
 }
 
 TEST(AppAssets, WordmarkKeepsTheTitleCanvas) {
-    auto image = load("assets/branding/wordmark.png");
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->size(), Vec2i(1200, 520));
-    Measure m = measure(*image);
-    EXPECT_TRUE(m.clear_corners);
-    EXPECT_GT(m.visible, 20000);
-    EXPECT_EQ(m.pale_translucent, 0);
+    const auto faults = ShippedArtRules::wordmark_file_faults(source_dir(), "assets/branding/wordmark.png");
+    EXPECT_TRUE(faults.empty()) << ShippedArtRules::describe(faults);
 }
 
 TEST(AppAssets, KeyArtIsPortrait) {

@@ -1,6 +1,6 @@
 // The shipped art against the shipped records: every rung has its picture and every picture a
 // rung, the chain accents keep the tile and charge colour rules on both grounds, the largest
-// charge badge fits its tile, and the game's icons keep the icon canvas.
+// charge badge fits its tile, and the game's icons keep the icon rules.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "platform/render/image.h"
 #include "platform/ui/theme.h"
 #include "tests/game/shipped_data.h"
+#include "tests/support/shipped_art_rules.h"
 #include "tests/support/test_paths.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -42,14 +43,6 @@ std::vector<std::shared_ptr<const MergeChain>> chain_records() {
     return out;
 }
 
-bool clear_corner(const Image& img, int x, int y) { return img.color_at(x, y).a < 0.05; }
-
-int visible_pixels(const Image& img) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) >> 24) >= 128;
-    return n;
-}
 
 TEST(ShippedArt, EveryRungOfEveryChainHasItsPicture) {
     const auto chains = chain_records();
@@ -61,14 +54,14 @@ TEST(ShippedArt, EveryRungOfEveryChainHasItsPicture) {
             const std::string where = std::string(chain->id.c_str()) + " rung " + std::to_string(level);
             EXPECT_EQ(art.path(), std::string(ART_FOLDER) + "/" + chain->id.c_str() + "/" + std::to_string(level) + ".png")
                 << where;
-            auto img = Image::load_png(source_dir() / art.path());
+            const auto img = StraightPicture::load_png(source_dir() / art.path());
             ASSERT_TRUE(img) << where;
-            EXPECT_EQ(img->size(), Vec2i(256, 256)) << where;
+            EXPECT_EQ(Vec2i(img->width(), img->height()), Vec2i(256, 256)) << where;
             const int e = img->width() - 1;
-            EXPECT_TRUE(clear_corner(*img, 0, 0) && clear_corner(*img, e, 0) && clear_corner(*img, 0, e) &&
-                        clear_corner(*img, e, e))
+            EXPECT_TRUE(ShippedArtRules::is_clear(img->at(0, 0)) && ShippedArtRules::is_clear(img->at(e, 0)) &&
+                        ShippedArtRules::is_clear(img->at(0, e)) && ShippedArtRules::is_clear(img->at(e, e)))
                 << where << ": transparent outside the motif";
-            EXPECT_GT(visible_pixels(*img), 4000) << where;
+            EXPECT_GT(ShippedArtRules::visible_pixels(*img), 4000) << where;
         }
     }
 }
@@ -150,12 +143,8 @@ TEST(ShippedArt, TheGameIconsKeepTheIconCanvas) {
                            "assets/game/art/icons/build.png",  "assets/game/art/icons/travel.png",
                            "assets/game/art/icons/map.png",    "assets/game/art/icons/compass.png"};
     for (const char* path : icons) {
-        auto img = Image::load_png(source_dir() / path);
-        ASSERT_TRUE(img) << path;
-        EXPECT_EQ(img->size(), Vec2i(128, 128)) << path;
-        for (auto [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}})
-            EXPECT_LE(img->pixel(x, y) >> 24, 12u) << path << " corner " << x << "," << y;
-        EXPECT_GT(visible_pixels(*img), 100) << path;
+        const auto faults = ShippedArtRules::icon_file_faults(source_dir(), path);
+        EXPECT_TRUE(faults.empty()) << ShippedArtRules::describe(faults);
     }
     auto frame = Image::load_png(source_dir() / MergeTile::FRAME_PATH);
     ASSERT_TRUE(frame);

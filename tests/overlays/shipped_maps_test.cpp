@@ -9,6 +9,7 @@
 #include "game/scripts/world_map.h"
 #include "platform/render/image.h"
 #include "tests/overlays/overlay_fixture.h"
+#include "tests/support/shipped_art_rules.h"
 
 namespace {
 class ShippedMaps : public ::testing::Test {
@@ -92,65 +93,25 @@ TEST_F(ShippedMaps, SocketsAndNamePlatesFitWhereverThePlayerStands) {
     EXPECT_LT(playable[0]->map->isle(0)->label_at.y, 0.08) << "the first isle's name stands in the sky";
 }
 
-// The exposure of a painting, read from its pixels as stored.
-struct Exposure {
-    double light = 0, warmth = 0, edges = 0, road_light = 0, road_share = 0;
-};
-
-Exposure expose(const Image& image) {
-    Exposure e;
-    const int w = image.width(), h = image.height();
-    double edge_sum = 0, road_sum = 0;
-    long edge_count = 0, road = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const Color c = image.color_at(x, y);
-            const double bright = (c.r + c.g + c.b) / 3;
-            e.light += bright;
-            e.warmth += c.r - c.b;
-            if (bright > 110.0 / 255 && c.r - c.b > 30.0 / 255 && c.g - c.b > 20.0 / 255) {
-                ++road;
-                road_sum += bright;
-            }
-            if (y % 4 == 0 && x > 0) {
-                const Color left = image.color_at(x - 1, y);
-                edge_sum += std::fabs(bright - (left.r + left.g + left.b) / 3);
-                ++edge_count;
-            }
-        }
-    }
-    const double n = static_cast<double>(w) * h;
-    e.light = e.light / n * 255;
-    e.warmth = e.warmth / n * 255;
-    e.edges = edge_count ? edge_sum / edge_count * 255 : 0;
-    e.road_light = road ? road_sum / road * 255 : 0;
-    e.road_share = road / n * 100;
-    return e;
-}
-
 TEST(ShippedPaintings, EveryWorldIsPaintedAndExposedLikeTheFirst) {
     set_up_app_services();
     const auto playable = shipped_worlds()->playable();
     ASSERT_FALSE(playable.empty());
-    std::vector<Exposure> measured;
-    for (const auto& world : playable) {
+    std::vector<ShippedArtRules::Painting> journey;
+    for (std::size_t i = 0; i < playable.size(); ++i) {
+        const auto& world = playable[i];
         ASSERT_TRUE(world->map);
         const Picture art = world->map->load_art();
         const auto* image = dynamic_cast<const Image*>(art.data());
         ASSERT_TRUE(image) << world->map->art_path << " does not load";
         EXPECT_GT(image->height(), image->width()) << "a portrait painting";
-        measured.push_back(expose(*image));
+        // The same file the map just loaded, its pixels as stored.
+        journey.push_back(ShippedArtRules::load_painting(RecordLoader::instance().data_root(), art.path(),
+                                                         "world " + std::to_string(i + 1)));
+        ASSERT_TRUE(journey.back().pixels) << art.path();
     }
-    const Exposure& first = measured.front();
-    for (std::size_t i = 1; i < measured.size(); ++i) {
-        SCOPED_TRACE("world " + std::to_string(i + 1));
-        const Exposure& e = measured[i];
-        EXPECT_LE(std::fabs(e.light - first.light), 8.0);
-        EXPECT_LE(std::fabs(e.warmth - first.warmth), 6.0);
-        EXPECT_LE(std::fabs(e.edges - first.edges), 1.2);
-        EXPECT_LE(std::fabs(e.road_light - first.road_light), 25.0);
-        EXPECT_LE(std::fabs(e.road_share - first.road_share), 1.6);
-    }
-    EXPECT_GT(first.road_share, 0.5) << "the painted roads are lit";
+    const auto faults = ShippedArtRules::painting_faults(journey);
+    EXPECT_TRUE(faults.empty()) << ShippedArtRules::describe(faults);
+    EXPECT_GT(ShippedArtRules::exposure(*journey.front().pixels).road_share, 0.5) << "the painted roads are lit";
 }
 }  // namespace
