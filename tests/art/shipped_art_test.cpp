@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/scripts/app_config.h"
+#include "game/scripts/ui/isle_map.h"
 #include "game/scripts/world_set.h"
 #include "platform/core/records.h"
 #include "platform/res/resource_loader.h"
@@ -71,7 +73,8 @@ TEST(ShippedArt, EveryShippedPictureKeepsTheArtRules) {
 }
 
 // The nose measure reads the shipped aircraft itself, not only clean arrows: mirrored or turned,
-// the picture reads the turned direction and breaks the rule.
+// the picture reads the turned direction and breaks the rule; as shipped, the travel flight's
+// turn carries its nose along the flight path.
 TEST(ShippedArt, TheTravelAircraftReadsItsNoseWhicheverWayItIsTurned) {
     const auto plane = StraightPicture::load_png(source_dir() / Rules::TRAVEL_ICON);
     ASSERT_TRUE(plane);
@@ -96,6 +99,10 @@ TEST(ShippedArt, TheTravelAircraftReadsItsNoseWhicheverWayItIsTurned) {
         {"turned a quarter clockwise", remap([&](int x, int y) { return std::pair{y, h - 1 - x}; }), -45},
         {"turned half round", remap([&](int x, int y) { return std::pair{w - 1 - x, h - 1 - y}; }), -135},
     };
+    // The flight turns the picture by its heading plus this offset, so the nose leads the way.
+    const auto shipped_nose = Rules::nose_angle(*plane);
+    ASSERT_TRUE(shipped_nose);
+    EXPECT_NEAR(IsleMap::PLANE_HEADING_OFFSET * 180 / std::numbers::pi, *shipped_nose, Rules::TRAVEL_NOSE_TOLERANCE);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto nose = Rules::nose_angle(c.picture);
