@@ -61,7 +61,19 @@ public:
     static constexpr double NOSE_END_SHARE = 0.25;
     static constexpr double NOSE_AREA_RATIO = 0.8;
 
-    enum class Rule { PRESENT, CANVAS, CLEAR_CORNERS, MARK, NO_PALE_FRINGE, LIGHT, WARMTH, EDGES, ROAD_LIGHT, ROAD_SHARE, NOSE };
+    enum class Rule {
+        PRESENT,
+        CANVAS,
+        CLEAR_CORNERS,
+        MARK,
+        NO_PALE_FRINGE,
+        LIGHT,
+        WARMTH,
+        EDGES,
+        ROAD_LIGHT,
+        ROAD_SHARE,
+        NOSE,
+    };
     struct Fault {
         Rule rule;
         std::string message;  // names the picture and what it holds against the limit
