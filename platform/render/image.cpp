@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/log.h"
@@ -17,8 +19,60 @@ std::shared_ptr<Image> Image::create(int width, int height) {
     return std::make_shared<Image>(s);
 }
 
+namespace {
+// The PNG signature, then the IHDR chunk's length and type, then the width and height.
+constexpr size_t PNG_HEADER_BYTES = 24;
+constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+uint32_t read_be32(const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// Feeds Cairo the header already read, then the rest of the same open file.
+struct PngStream {
+    const unsigned char* head;
+    size_t head_size;
+    size_t head_used;
+    std::FILE* file;
+};
+
+cairo_status_t read_png_stream(void* closure, unsigned char* data, unsigned int length) {
+    auto* in = static_cast<PngStream*>(closure);
+    size_t want = length;
+    if (in->head_used < in->head_size) {
+        size_t n = std::min(want, in->head_size - in->head_used);
+        std::memcpy(data, in->head + in->head_used, n);
+        in->head_used += n;
+        data += n;
+        want -= n;
+    }
+    if (want > 0 && std::fread(data, 1, want, in->file) != want) return CAIRO_STATUS_READ_ERROR;
+    return CAIRO_STATUS_SUCCESS;
+}
+}  // namespace
+
 std::shared_ptr<Image> Image::load_png(const std::filesystem::path& file) {
-    cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
+    if (!in) {
+        log_warning("The picture %s could not be loaded: %s", file.c_str(), "file not found");
+        return nullptr;
+    }
+    // The header says how large the decoded picture would be before any of it is decoded.
+    unsigned char head[PNG_HEADER_BYTES];
+    size_t got = std::fread(head, 1, sizeof head, in.get());
+    if (got < sizeof head || std::memcmp(head, PNG_SIGNATURE, sizeof PNG_SIGNATURE) != 0 ||
+        std::memcmp(head + 12, "IHDR", 4) != 0 || read_be32(head + 16) == 0 || read_be32(head + 20) == 0) {
+        log_warning("The picture %s could not be loaded: %s", file.c_str(), "not a PNG file");
+        return nullptr;
+    }
+    uint32_t w = read_be32(head + 16), h = read_be32(head + 20);
+    if (w > uint32_t(MAX_DECODED_SIDE) || h > uint32_t(MAX_DECODED_SIDE)) {
+        log_warning("The picture %s is %u x %u pixels; pictures larger than %d on a side are not loaded.",
+                    file.c_str(), w, h, MAX_DECODED_SIDE);
+        return nullptr;
+    }
+    PngStream stream{head, got, 0, in.get()};
+    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(&read_png_stream, &stream);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         log_warning("The picture %s could not be loaded: %s", file.c_str(),
                     cairo_status_to_string(cairo_surface_status(s)));
@@ -27,8 +81,15 @@ std::shared_ptr<Image> Image::load_png(const std::filesystem::path& file) {
     }
     // PNGs without alpha decode as RGB24; keep every image in one format.
     if (cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32) {
-        int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-        cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
+        cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
+        if (cairo_surface_status(argb) != CAIRO_STATUS_SUCCESS) {
+            log_warning("The picture %s could not be loaded: %s", file.c_str(),
+                        cairo_status_to_string(cairo_surface_status(argb)));
+            cairo_surface_destroy(argb);
+            cairo_surface_destroy(s);
+            return nullptr;
+        }
         cairo_t* cr = cairo_create(argb);
         cairo_set_source_surface(cr, s, 0, 0);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

@@ -15,10 +15,13 @@ typedef struct _cairo_surface cairo_surface_t;
 class Image final : public PictureData {
 public:
     static constexpr int MAX_SIDE = 16384;
+    // A PNG wider or taller than this is refused before it is decoded (256 MiB of pixels).
+    static constexpr int MAX_DECODED_SIDE = 8192;
 
     // A transparent image; null when the size is not positive or too large.
     static std::shared_ptr<Image> create(int width, int height);
-    // Decodes a PNG file; null (with a warning naming the file) when it is missing or not a PNG.
+    // Decodes a PNG file; null (with a warning naming the file) when it is missing, not a PNG, or
+    // larger than MAX_DECODED_SIDE on a side.
     static std::shared_ptr<Image> load_png(const std::filesystem::path& file);
     // From straight (not premultiplied) RGBA bytes, four per pixel, row after row; null when the
     // byte count does not match the size.
