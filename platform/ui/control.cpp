@@ -122,17 +122,20 @@ void Control::set_position(Vec2 p) {
     _offset[SIDE_TOP] = p.y - _anchor[SIDE_TOP] * area.size.y;
     _offset[SIDE_RIGHT] = p.x + _size.x - _anchor[SIDE_RIGHT] * area.size.x;
     _offset[SIDE_BOTTOM] = p.y + _size.y - _anchor[SIDE_BOTTOM] * area.size.y;
-    update_rect();
+    Rect2 wanted{p, _size};
+    update_rect(&wanted);
 }
 
 void Control::set_size(Vec2 s) {
     Rect2 area = parent_area();
-    _offset[SIDE_RIGHT] = _position.x + std::max(0.0, s.x) - _anchor[SIDE_RIGHT] * area.size.x;
-    _offset[SIDE_BOTTOM] = _position.y + std::max(0.0, s.y) - _anchor[SIDE_BOTTOM] * area.size.y;
+    s = {std::max(0.0, s.x), std::max(0.0, s.y)};
+    _offset[SIDE_RIGHT] = _position.x + s.x - _anchor[SIDE_RIGHT] * area.size.x;
+    _offset[SIDE_BOTTOM] = _position.y + s.y - _anchor[SIDE_BOTTOM] * area.size.y;
     // A size set below the least size grows back the way the control grows.
     _offset[SIDE_LEFT] = _position.x - _anchor[SIDE_LEFT] * area.size.x;
     _offset[SIDE_TOP] = _position.y - _anchor[SIDE_TOP] * area.size.y;
-    update_rect();
+    Rect2 wanted{_position, s};
+    update_rect(&wanted);
 }
 
 void Control::set_rect(const Rect2& r) {
@@ -141,10 +144,12 @@ void Control::set_rect(const Rect2& r) {
     _offset[SIDE_TOP] = r.position.y - _anchor[SIDE_TOP] * area.size.y;
     _offset[SIDE_RIGHT] = r.position.x + r.size.x - _anchor[SIDE_RIGHT] * area.size.x;
     _offset[SIDE_BOTTOM] = r.position.y + r.size.y - _anchor[SIDE_BOTTOM] * area.size.y;
-    update_rect();
+    update_rect(&r);
 }
 
-void Control::update_rect() {
+void Control::update_rect() { update_rect(nullptr); }
+
+void Control::update_rect(const Rect2* wanted) {
     if (_updating_rect) return;
     _updating_rect = true;
     Rect2 area = parent_area();
@@ -152,24 +157,33 @@ void Control::update_rect() {
     double r = _anchor[SIDE_RIGHT] * area.size.x + _offset[SIDE_RIGHT];
     double t = _anchor[SIDE_TOP] * area.size.y + _offset[SIDE_TOP];
     double b = _anchor[SIDE_BOTTOM] * area.size.y + _offset[SIDE_BOTTOM];
-    Vec2 min = get_combined_minimum_size();
-    auto grow = [](double& lo, double& hi, double least, GrowDirection dir) {
-        if (hi - lo >= least) return;
-        switch (dir) {
-        case GrowDirection::End: hi = lo + least; break;
-        case GrowDirection::Begin: lo = hi - least; break;
-        case GrowDirection::Both: {
-            double c = (lo + hi) / 2;
-            lo = c - least / 2;
-            hi = c + least / 2;
-            break;
-        }
-        }
-    };
-    grow(l, r, min.x, _grow_h);
-    grow(t, b, min.y, _grow_v);
     Vec2 pos{l, t};
-    Vec2 sz{std::max(0.0, r - l), std::max(0.0, b - t)};
+    Vec2 sz{r - l, b - t};
+    if (wanted) {
+        // Offsets hold edges, so a size read back from them can be off by a rounding step; the
+        // rect asked for is the truth wherever the offsets agree with it that closely.
+        auto settle = [](double& got, double want, double scale) {
+            if (std::abs(got - want) <= 1e-9 * (1 + scale)) got = want;
+        };
+        double sx = std::abs(l) + std::abs(r) + area.size.x, sy = std::abs(t) + std::abs(b) + area.size.y;
+        settle(pos.x, wanted->position.x, sx);
+        settle(pos.y, wanted->position.y, sy);
+        settle(sz.x, wanted->size.x, sx);
+        settle(sz.y, wanted->size.y, sy);
+    }
+    Vec2 min = get_combined_minimum_size();
+    auto grow = [](double& at, double& extent, double least, GrowDirection dir) {
+        if (extent >= least) return;
+        switch (dir) {
+        case GrowDirection::End: break;
+        case GrowDirection::Begin: at += extent - least; break;
+        case GrowDirection::Both: at += (extent - least) / 2; break;
+        }
+        extent = least;
+    };
+    grow(pos.x, sz.x, min.x, _grow_h);
+    grow(pos.y, sz.y, min.y, _grow_v);
+    sz = {std::max(0.0, sz.x), std::max(0.0, sz.y)};
     bool moved = pos != _position;
     bool sized = sz != _size;
     _position = pos;

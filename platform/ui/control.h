@@ -235,6 +235,9 @@ protected:
 
     // Recomputes the rect from the anchors and offsets (and the least size).
     void update_rect();
+    // The same, after the offsets were set for `wanted`: a position or size the offsets give
+    // back within rounding is taken as asked, so moving a control never changes its size.
+    void update_rect(const Rect2* wanted);
     // Geometry or look changed: the UI root syncs layers before the next draw.
     void mark_geometry_changed();
 

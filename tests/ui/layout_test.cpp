@@ -104,6 +104,35 @@ TEST(Layout, AnchorsFollowTheParentsResize) {
     EXPECT_EQ(f.scene->rect(), Rect2(0, 0, 1080, 1920));
 }
 
+TEST(Layout, MovingAControlNeverChangesItsSize) {
+    // Fractional moves under any anchors: a size read back from edge offsets would drift by a
+    // rounding step now and then, and every drift redraws the whole layer.
+    for (LayoutPreset preset : {LayoutPreset::TopLeft, LayoutPreset::Center, LayoutPreset::BottomRight}) {
+        UiFixture f;
+        auto* parent = f.scene->make_child<Control>("Parent");
+        parent->set_rect({0.1, 0.3, 1000.3, 777.7});
+        auto* sprite = parent->make_child<ColorRect>("Sprite", Color(1, 0, 0, 1));
+        sprite->set_anchors_preset(preset);
+        const Vec2 size{37.3, 19.1};
+        sprite->set_size(size);
+        f.frame();
+        int resized = 0;
+        sprite->resized.connect([&resized] { ++resized; });
+        for (int i = 0; i < 2000; ++i) {
+            const Vec2 at{i * 0.37 + 1.0 / 3, 900 - i * 1.13 / 7};
+            sprite->set_position(at);
+            ASSERT_EQ(sprite->size(), size) << "after a move to " << at.x << ", " << at.y;
+            ASSERT_EQ(sprite->position(), at);
+        }
+        f.frame();
+        EXPECT_EQ(resized, 0);
+        EXPECT_EQ(sprite->layer()->rect().size, size);
+        // A rect asked for is kept as asked too.
+        sprite->set_rect({12.7, 3.1, 0.3, 88.9});
+        EXPECT_EQ(sprite->rect(), Rect2(12.7, 3.1, 0.3, 88.9));
+    }
+}
+
 TEST(Layout, MarginAndCentreContainers) {
     UiFixture f;
     auto* margin = f.scene->make_child<MarginContainer>("Margin");
