@@ -10,7 +10,7 @@ class LayerSource {
 public:
     virtual ~LayerSource() = default;
     // Appends this node's visible layers in drawing order; answers whether its children should be
-    // visited too (false for a hidden subtree).
+    // visited too (false for a hidden subtree, sources drawn behind it included).
     virtual bool collect_layers(std::vector<Layer*>& out) = 0;
     // True: the node's layers go beneath its parent's, right after whatever was drawn before the
     // parent (a shadow under the thing that throws it). Its children keep their own order.

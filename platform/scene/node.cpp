@@ -48,6 +48,7 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
     }
     _children_changed();
     child_order_changed.emit();
+    if (_tree) _tree->child_order_changed.emit(this);
     return raw;
 }
 
@@ -65,6 +66,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     owned->_parent = nullptr;
     _children_changed();
     child_order_changed.emit();
+    if (_tree) _tree->child_order_changed.emit(this);
     return owned;
 }
 
@@ -77,6 +79,7 @@ void Node::move_child(Node* child, int index) {
     _children.insert(_children.begin() + index, std::move(owned));
     _children_changed();
     child_order_changed.emit();
+    if (_tree) _tree->child_order_changed.emit(this);
 }
 
 Node* Node::child(int index) const {

@@ -38,6 +38,9 @@ public:
     Signal<double> layout_phase;   // controls lay out
     Signal<double> draw_phase;     // layers rasterise and the compositor presents
 
+    // A node in the tree gained, lost or reordered children (paint and input orders follow).
+    Signal<Node*> child_order_changed;
+
     void quit(int exit_code = 0);
     bool quit_requested() const { return _quit; }
     int exit_code() const { return _exit_code; }

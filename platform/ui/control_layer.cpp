@@ -70,16 +70,25 @@ void UiRoot::draw() {
         sync_layers();
         _geometry_dirty = false;
     }
-    // Nodes that bring their own layers may change them any frame; the walk allocates nothing.
+    // Nodes that bring their own layers may change them any frame. Each is asked once, in tree
+    // order, unless a source above it hid its subtree; the walk allocates nothing.
+    _source_layers.clear();
+    for (SourceSlot& slot : _sources) {
+        slot.begin = slot.end = _source_layers.size();
+        slot.open = gate_open(slot.gate);
+        if (!slot.open) continue;
+        slot.open = slot.source->collect_layers(_source_layers);
+        slot.end = _source_layers.size();
+    }
     _layers.clear();
     for (const PaintItem& item : _paint) {
+        if (!gate_open(item.gate)) continue;
         if (item.control) {
             _layers.push_back(item.control->ensure_layer());
         } else {
-            static thread_local std::vector<Layer*> theirs;
-            theirs.clear();
-            item.source->collect_layers(theirs);
-            _layers.insert(_layers.end(), theirs.begin(), theirs.end());
+            const SourceSlot& slot = _sources[static_cast<std::size_t>(item.slot)];
+            _layers.insert(_layers.end(), _source_layers.begin() + static_cast<std::ptrdiff_t>(slot.begin),
+                           _source_layers.begin() + static_cast<std::ptrdiff_t>(slot.end));
         }
     }
     if (_compositor) _compositor->composite(_layers);

@@ -33,9 +33,11 @@ UiRoot::UiRoot(SceneTree& tree, Compositor* compositor) : _tree(tree), _composit
     tree.layout_phase.connect(sigc::mem_fun(*this, &UiRoot::on_layout));
     tree.draw_phase.connect(sigc::mem_fun(*this, &UiRoot::on_draw));
     tree.paused_changed.connect(sigc::mem_fun(*this, &UiRoot::on_paused));
+    tree.child_order_changed.connect(sigc::mem_fun(*this, &UiRoot::on_child_order_changed));
     _visible.reserve(256);
     _drawing.reserve(256);
     _layers.reserve(256);
+    _source_layers.reserve(64);
 }
 
 UiRoot::~UiRoot() {
@@ -67,53 +69,82 @@ void UiRoot::set_compositor(Compositor* compositor) {
 void UiRoot::rebuild_order() {
     struct Entry {
         Control* control;
-        LayerSource* source;
+        int slot;  // the layer source's slot, or -1 for a control
+        int gate;  // the slot of the nearest layer source above, or -1
         int z;
     };
+    struct Visit {
+        Node* node;
+        int z;
+        int gate;
+        int slot;  // a slot given already (a source drawn behind its parent), or -1
+    };
     static thread_local std::vector<Entry> entries;
-    static thread_local std::vector<std::pair<Node*, int>> stack;
+    static thread_local std::vector<Visit> stack;
     entries.clear();
     stack.clear();
     _receivers.clear();
-    stack.push_back({_tree.root(), 0});
+    _sources.clear();
+    stack.push_back({_tree.root(), 0, -1, -1});
     while (!stack.empty()) {
-        auto [n, z] = stack.back();
+        Visit v = stack.back();
         stack.pop_back();
+        Node* n = v.node;
         if (!n) continue;
-        int child_z = z;
+        int child_z = v.z;
         auto* c = dynamic_cast<Control*>(n);
         if (c && !c->is_visible()) continue;  // a hidden control hides its subtree
-        if (c) child_z = z + c->z_index();
+        if (c) child_z = v.z + c->z_index();
         // Receivers in tree order, whatever the z order.
         if (auto* r = dynamic_cast<UnhandledInputReceiver*>(n)) _receivers.push_back({Handle<Node>(n), r});
+        // A source is asked for its layers before anything below it, and what it answers gates
+        // its whole subtree; slots are in tree order, so a gate always comes first.
+        int self = v.slot;
+        if (self < 0 && !c) {
+            if (auto* src = dynamic_cast<LayerSource*>(n)) {
+                self = static_cast<int>(_sources.size());
+                _sources.push_back({src, v.gate});
+            }
+        }
+        const int gate = self >= 0 ? self : v.gate;
         const auto& ch = n->children();
         // Sources drawn behind their parent come before it, and not again in their own place.
+        const int behind_base = static_cast<int>(_sources.size());
+        int behind = 0;
         for (const auto& k : ch)
-            if (is_behind_parent(*k)) entries.push_back({nullptr, dynamic_cast<LayerSource*>(k.get()), child_z});
-        if (c) {
-            entries.push_back({c, nullptr, child_z});
-        } else if (auto* src = dynamic_cast<LayerSource*>(n); src && !is_behind_parent(*n)) {
-            entries.push_back({nullptr, src, child_z});
+            if (is_behind_parent(*k)) {
+                _sources.push_back({dynamic_cast<LayerSource*>(k.get()), gate});
+                entries.push_back({nullptr, behind_base + behind++, gate, child_z});
+            }
+        if (c) entries.push_back({c, -1, v.gate, child_z});
+        else if (v.slot < 0 && self >= 0) entries.push_back({nullptr, self, v.gate, child_z});
+        for (std::size_t i = ch.size(); i > 0; --i) {
+            Node* k = ch[i - 1].get();
+            const int slot = is_behind_parent(*k) ? behind_base + --behind : -1;
+            stack.push_back({k, child_z, gate, slot});
         }
-        for (size_t i = ch.size(); i > 0; --i) stack.push_back({ch[i - 1].get(), child_z});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.z < b.z; });
     _visible.clear();
     _drawing.clear();
     _paint.clear();
     for (const Entry& e : entries) {
-        if (e.source) {
-            _paint.push_back({nullptr, e.source});
+        if (e.slot >= 0) {
+            _paint.push_back({nullptr, e.slot, e.gate});
             continue;
         }
-        _visible.push_back(e.control);
+        _visible.push_back({e.control, e.gate});
         if (e.control->draws()) {
             _drawing.push_back(e.control);
-            _paint.push_back({e.control, nullptr});
+            _paint.push_back({e.control, -1, e.gate});
         }
     }
     _order_dirty = false;
     _geometry_dirty = true;
+}
+
+bool UiRoot::gate_open(int slot) const {
+    return slot < 0 || static_cast<std::size_t>(slot) >= _sources.size() || _sources[static_cast<std::size_t>(slot)].open;
 }
 
 const std::vector<Control*>& UiRoot::paint_order() {
@@ -151,7 +182,8 @@ void UiRoot::on_events(double delta) {
 Control* UiRoot::control_at(Vec2 point) const {
     if (_order_dirty) const_cast<UiRoot*>(this)->rebuild_order();
     for (size_t i = _visible.size(); i > 0; --i) {
-        Control* c = _visible[i - 1];
+        const auto& [c, gate] = _visible[i - 1];
+        if (!gate_open(gate)) continue;  // under a drawn node that hid its subtree
         if (c->mouse_filter() == MouseFilter::Ignore || !c->accepts_input()) continue;
         if (auto clip = c->global_clip(); clip && !clip->has_point(point)) continue;
         if (c->has_point(c->to_local(point))) return c;

@@ -72,6 +72,8 @@ public:
     const std::vector<Control*>& paint_order();
     // Brings every layer's geometry up to date and composites (the draw phase calls it).
     void draw();
+    // The layers the last draw handed over, back to front.
+    const std::vector<Layer*>& frame_layers() const { return _layers; }
 
     // Internal, for Control.
     void control_entered(Control* c);
@@ -85,6 +87,7 @@ private:
     void on_layout(double delta);
     void on_draw(double delta);
     void on_paused(bool paused);
+    void on_child_order_changed(Node*) { _order_dirty = true; }
     void rebuild_order();
     // Answers whether a control took the event or stopped it.
     bool deliver(Control* target, const InputEvent& event, bool climb);
@@ -101,14 +104,32 @@ private:
 
     SceneTree& _tree;
     Compositor* _compositor = nullptr;
-    std::vector<Control*> _visible;  // controls visible in the tree, paint order (rebuilt on change)
-    std::vector<Control*> _drawing;  // visible drawing controls, paint order
+    // Whether what the layer source in `slot` (and every one above it) last answered lets its
+    // subtree show; -1 is no source.
+    bool gate_open(int slot) const;
+
+    struct VisibleControl {
+        Control* control;
+        int gate;  // the slot of the nearest layer source above it, or -1
+    };
+    std::vector<VisibleControl> _visible;  // controls visible in the tree, paint order (rebuilt on change)
+    std::vector<Control*> _drawing;        // visible drawing controls, paint order
     struct PaintItem {
-        Control* control;     // a drawing control, or
-        LayerSource* source;  // another node that brings its own layers
+        Control* control;  // a drawing control, or
+        int slot;          // another node that brings its own layers, by its slot in _sources
+        int gate;
     };
     std::vector<PaintItem> _paint;
-    std::vector<Layer*> _layers;     // their layers, handed to the compositor
+    // Nodes that bring their own layers, in tree order, and what they gave this frame.
+    struct SourceSlot {
+        LayerSource* source = nullptr;
+        int gate = -1;
+        bool open = true;  // its last answer, and its gate's, let its children show
+        std::size_t begin = 0, end = 0;  // its layers in _source_layers
+    };
+    std::vector<SourceSlot> _sources;
+    std::vector<Layer*> _source_layers;
+    std::vector<Layer*> _layers;  // every layer, handed to the compositor
     struct Receiver {
         Handle<Node> node;
         UnhandledInputReceiver* receiver;

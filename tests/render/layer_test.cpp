@@ -11,6 +11,9 @@
 #include "platform/render/layer_source.h"
 #include "platform/render/pixel_kernel.h"
 #include "platform/scene/node.h"
+#include "platform/scene/scene_tree.h"
+#include "platform/ui/color_rect.h"
+#include "platform/ui/ui_root.h"
 
 namespace {
 Viewport at_scale(double s) {
@@ -208,12 +211,15 @@ namespace {
 struct OneLayerNode : Node, LayerSource {
     OneLayerNode(std::string name, bool is_behind) : Node(std::move(name)), behind(is_behind) {}
     bool collect_layers(std::vector<Layer*>& out) override {
+        ++asked;
         out.push_back(&layer);
-        return true;
+        return open;
     }
     bool draws_behind_parent() const override { return behind; }
     Layer layer;
     bool behind;
+    bool open = true;  // whether its children are visited
+    int asked = 0;
 };
 }  // namespace
 
@@ -233,4 +239,36 @@ TEST(LayerTest, SourcesBehindTheirParentAreGatheredBeforeIt) {
     std::vector<Layer*> want{&before->layer, &shadow->layer, &body->layer, &art->layer, &after->layer,
                              &blob->layer, &sprite->layer};
     EXPECT_EQ(out, want);
+}
+
+TEST(LayerTest, ASourceThatClosesItsSubtreeHidesEverythingBelowIt) {
+    // The same nodes gathered by the walk and by a UI root: a source that answers false keeps
+    // its own layers, and hides its children, the shadow it throws behind itself and the
+    // controls below it, which take no presses either.
+    SceneTree tree;
+    UiRoot ui(tree);
+    auto* scene = tree.root()->add(std::make_unique<Node>("Scene"));
+    auto* before = scene->make_child<OneLayerNode>("Before", false);
+    auto* body = scene->make_child<OneLayerNode>("Body", false);
+    auto* art = body->make_child<OneLayerNode>("Art", false);
+    auto* label = body->make_child<ColorRect>("Label", Color(1, 0, 0, 1));
+    label->set_rect({100, 100, 200, 50});
+    auto* shadow = body->make_child<OneLayerNode>("Shadow", true);
+    auto* after = scene->make_child<OneLayerNode>("After", false);
+    std::vector<Layer*> walked;
+    for (bool open : {true, false, true}) {
+        SCOPED_TRACE(open ? "open" : "closed");
+        body->open = open;
+        for (auto* n : {art, shadow}) n->asked = 0;
+        collect_layers(*scene, walked);
+        tree.frame(1.0 / 60);
+        std::vector<Layer*> want{&before->layer, &body->layer, &after->layer};
+        if (open) want = {&before->layer, &shadow->layer, &body->layer, &art->layer, &after->layer};
+        EXPECT_EQ(walked, want);
+        if (open) want.insert(want.begin() + 4, label->layer());
+        EXPECT_EQ(ui.frame_layers(), want);
+        EXPECT_EQ(art->asked, open ? 2 : 0);
+        EXPECT_EQ(shadow->asked, open ? 2 : 0);
+        EXPECT_EQ(ui.control_at({150, 120}), open ? label : nullptr);
+    }
 }

@@ -208,6 +208,19 @@ TEST(Layout, LayersFollowRectModulateAndTransformWithoutRedrawing) {
     EXPECT_TRUE(f.ui.paint_order().empty()) << "a hidden subtree hands no layers over";
 }
 
+TEST(Layout, ReorderingAPlainNodesChildrenReordersTheirLayers) {
+    UiFixture f;
+    auto* group = f.scene->add(std::make_unique<Node>("Group"));
+    auto* a = group->make_child<ColorRect>("A", Color(1, 0, 0, 1));
+    auto* b = group->make_child<ColorRect>("B", Color(0, 0, 1, 1));
+    f.frame();
+    EXPECT_EQ(f.ui.paint_order(), (std::vector<Control*>{a, b}));
+    group->move_child(b, 0);
+    EXPECT_EQ(f.ui.paint_order(), (std::vector<Control*>{b, a}));
+    f.frame();
+    EXPECT_EQ(f.ui.frame_layers(), (std::vector<Layer*>{b->layer(), a->layer()}));
+}
+
 TEST(Layout, AScrollAreaClipsTheLayersOfItsContent) {
     UiFixture f;
     auto* scroll = f.scene->make_child<ScrollContainer>("Scroll");
