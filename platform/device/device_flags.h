@@ -15,5 +15,8 @@ struct DeviceFlags {
 };
 
 DeviceFlags parse_device_flags(const std::vector<std::string>& args);
+// Lists both flags in the runner's FlagRegistry (once), with their help, so that its parser knows
+// them and names a bad value; the values reach the services through parse_device_flags.
+void register_device_flags();
 // Hands the flags that were given to Device::instance().
 void apply_device_flags(const DeviceFlags& flags);

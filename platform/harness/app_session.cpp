@@ -9,9 +9,9 @@
 #include "platform/core/log.h"
 #include "platform/core/records.h"
 #include "platform/device/device.h"
+#include "platform/device/device_flags.h"
 #include "platform/device/platform_services.h"
 #include "platform/i18n/translation_server.h"
-#include "platform/input/flag_registry.h"
 #include "platform/harness/gallery_scene.h"
 #include "platform/harness/tree_dump.h"
 #include "platform/input/input_queue.h"
@@ -43,13 +43,7 @@ AppSession::~AppSession() {
     _runner.reset();
 }
 
-void AppSession::register_service_flags() {
-    // The services read their own flags from the arguments; registering them keeps the runner's
-    // parser from calling them unknown.
-    FlagRegistry& flags = FlagRegistry::instance();
-    for (const char* name : {"--data-dir", "--safe-area"})
-        if (!flags.has(name)) flags.add(name, true, [](const std::string&) { return std::string(); });
-}
+void AppSession::register_service_flags() { register_device_flags(); }
 
 void AppSession::connect_translator() {
     // Text controls translate through the translation service and follow its language and its
@@ -81,8 +75,8 @@ void AppSession::register_platform_scenes() {
 bool AppSession::boot(const std::vector<std::string>& args, MountHook mount) {
     register_service_flags();
     _options = parse_run_options(args);
+    // The runner's parser has named any bad value of the services' flags already.
     ServicesOptions services = PlatformServices::parse_options(args, _options.headless);
-    _options.errors.insert(_options.errors.end(), services.device.errors.begin(), services.device.errors.end());
     if (_options.help) {
         std::fputs(run_options_help().c_str(), stdout);
         _exit_code = 0;

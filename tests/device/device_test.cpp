@@ -4,6 +4,7 @@
 #include "platform/device/device.h"
 #include "platform/device/device_flags.h"
 #include "platform/device/platform_services.h"
+#include "platform/input/app_runner.h"
 #include "platform/audio/audio_server.h"
 #include "platform/res/resource_loader.h"
 #include "platform/scene/scene_tree.h"
@@ -46,6 +47,20 @@ TEST_F(DeviceTest, FlagsAreReadAndBadOnesNamed) {
             EXPECT_TRUE(f.data_dir->is_absolute()) << line;
         }
     }
+}
+
+TEST_F(DeviceTest, TheRunnersParserKnowsTheFlagsAndNamesABadValueOnce) {
+    register_device_flags();
+    register_device_flags();  // a second registration changes nothing
+    RunOptions ok = parse_run_options({"--data-dir", "/tmp/wm-data", "--safe-area", "0,88,0,34", "--frames", "2"});
+    EXPECT_TRUE(ok.errors.empty());
+    EXPECT_EQ(ok.frames, 2) << "a flag's value is not read as a flag";
+    RunOptions bad = parse_run_options({"--safe-area", "0,88", "--data-dir", ""});
+    EXPECT_EQ(bad.errors, (std::vector<std::string>{parse_device_flags({"--safe-area", "0,88"}).errors.at(0),
+                                                     "--data-dir needs a folder."}));
+    const std::string help = run_options_help();
+    EXPECT_NE(help.find("--data-dir VALUE  DIR"), std::string::npos) << help;
+    EXPECT_NE(help.find("--safe-area VALUE  L,T,R,B"), std::string::npos) << help;
 }
 
 TEST_F(DeviceTest, AppliedFlagsSetTheDataFolderAndAnnounceTheSafeArea) {
