@@ -140,7 +140,8 @@ TEST(WordmarkRules, PaleTranslucentPixelsAndTheCanvas) {
     EXPECT_EQ(Rules::rules_of(Rules::wordmark_faults(&small, "wordmark")), RuleList{Rule::MARK});
     StraightPicture tall(1200, 521);
     tall.fill_rect(0, 0, 1200, 521, {20, 40, 90, 255});
-    EXPECT_EQ(Rules::rules_of(Rules::wordmark_faults(&tall, "wordmark")), (RuleList{Rule::CANVAS, Rule::CLEAR_CORNERS}));
+    EXPECT_EQ(Rules::rules_of(Rules::wordmark_faults(&tall, "wordmark")),
+              (RuleList{Rule::CANVAS, Rule::CLEAR_CORNERS}));
     EXPECT_EQ(Rules::rules_of(Rules::wordmark_faults(nullptr, "wordmark")), RuleList{Rule::PRESENT});
 }
 

@@ -22,15 +22,18 @@ static_assert(near(ShippedArtRules::ROAD_GREEN_OVER_BLUE * 255, ROAD_GREEN_OVER_
 // The 8-bit forms sit on the right side of the 0-1 limits.
 static_assert(ShippedArtRules::CLEAR_CORNER_MAX_ALPHA / 255.0 < 0.05 &&
               (ShippedArtRules::CLEAR_CORNER_MAX_ALPHA + 1) / 255.0 >= 0.05);
-static_assert(ShippedArtRules::VISIBLE_MIN_ALPHA / 255.0 >= 0.5 && (ShippedArtRules::VISIBLE_MIN_ALPHA - 1) / 255.0 < 0.5);
+static_assert(ShippedArtRules::VISIBLE_MIN_ALPHA / 255.0 >= 0.5 &&
+              (ShippedArtRules::VISIBLE_MIN_ALPHA - 1) / 255.0 < 0.5);
 static_assert(ShippedArtRules::PALE_MAX_ALPHA / 255.0 < 0.98 && (ShippedArtRules::PALE_MAX_ALPHA + 1) / 255.0 >= 0.98);
-static_assert(ShippedArtRules::PALE_MIN_CHANNEL / 255.0 > 0.65 && (ShippedArtRules::PALE_MIN_CHANNEL - 1) / 255.0 <= 0.65);
+static_assert(ShippedArtRules::PALE_MIN_CHANNEL / 255.0 > 0.65 &&
+              (ShippedArtRules::PALE_MIN_CHANNEL - 1) / 255.0 <= 0.65);
 
 int channel_sum(Pixel p) { return p.r + p.g + p.b; }
 
 std::string size_text(const StraightPicture& p) { return format_text("%d x %d px", p.width(), p.height()); }
 
-void check_canvas(const StraightPicture& p, int width, int height, std::string_view name, ShippedArtRules::Faults& out) {
+void check_canvas(const StraightPicture& p, int width, int height, std::string_view name,
+                  ShippedArtRules::Faults& out) {
     if (p.width() == width && p.height() == height) return;
     out.push_back({ShippedArtRules::Rule::CANVAS, format_text("%.*s: %s, not the canvas of %d x %d px",
                                                               int(name.size()), name.data(), size_text(p).c_str(),
@@ -274,7 +277,8 @@ ShippedArtRules::Faults ShippedArtRules::painting_faults(std::span<const Paintin
     return out;
 }
 
-ShippedArtRules::Faults ShippedArtRules::icon_file_faults(const std::filesystem::path& root, std::string_view relative) {
+ShippedArtRules::Faults ShippedArtRules::icon_file_faults(const std::filesystem::path& root,
+                                                         std::string_view relative) {
     const auto picture = load_under(root, relative);
     const bool travel = relative == TRAVEL_ICON;
     const StraightPicture* p = picture ? &*picture : nullptr;
