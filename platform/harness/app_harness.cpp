@@ -31,7 +31,12 @@ std::filesystem::path build_data_root() {
 }  // namespace
 
 AppHarness::AppHarness(std::vector<std::string> args, AppSession::MountHook mount)
-    : _log(std::make_unique<LogCapture>(false)), _data_dir(fresh_folder()) {
+    : _log(std::make_unique<LogCapture>(false)) {
+    // A folder the caller names is the one the app uses, and the caller's to remove.
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--data-dir") _data_dir = args[i + 1];
+    _owns_data_dir = _data_dir.empty();
+    if (_owns_data_dir) _data_dir = fresh_folder();
     Device::instance().reset();
     Device::instance().set_user_data_dir(_data_dir);
     std::vector<std::string> all{"--headless"};
@@ -49,7 +54,7 @@ AppHarness::AppHarness(std::vector<std::string> args, AppSession::MountHook moun
 AppHarness::~AppHarness() {
     _session.reset();
     std::error_code ec;
-    std::filesystem::remove_all(_data_dir, ec);
+    if (_owns_data_dir) std::filesystem::remove_all(_data_dir, ec);
     Device::instance().reset();
 }
 

@@ -15,7 +15,8 @@
 class AppHarness {
 public:
     // `args` come after the harness's own ("--headless", "--data-root" of the build's data tree,
-    // "--data-dir" of a fresh folder when that flag is known), so they can override them.
+    // "--data-dir" of a fresh folder), so they can override them; a "--data-dir" among them is
+    // the folder the harness reads the settings file from, and it is left in place afterwards.
     explicit AppHarness(std::vector<std::string> args = {}, AppSession::MountHook mount = {});
     ~AppHarness();
     AppHarness(const AppHarness&) = delete;
@@ -64,6 +65,7 @@ public:
 private:
     std::unique_ptr<LogCapture> _log;
     std::filesystem::path _data_dir;
+    bool _owns_data_dir = true;
     std::unique_ptr<AppSession> _session;
     bool _booted = false;
 };

@@ -255,3 +255,27 @@ TEST(AppHarness, AGalleryScriptTapsByPathDragsTheSliderAndTypes) {
 }
 
 }  // namespace
+
+namespace {
+// A folder named on the command line is the app's and the harness's, and outlives the harness.
+TEST(AppHarness, ANamedDataDirIsTheOneItReads) {
+    TempDir home;
+    {
+        AppHarness app({"--data-dir", home.path().string()}, chance_scene);
+        ASSERT_TRUE(app.booted());
+        EXPECT_EQ(app.data_dir(), home.path());
+        EXPECT_EQ(Device::instance().user_data_dir(), home.path());
+        std::ofstream(home.path() / "app_settings.json") << R"({"schema_version": 1, "values": {"a": 1}})";
+        ASSERT_TRUE(app.settings());
+        EXPECT_EQ(member(*app.settings(), "schema_version"), Value(1));
+    }
+    EXPECT_TRUE(std::filesystem::exists(home.path() / "app_settings.json"));
+    std::filesystem::path own;
+    {
+        AppHarness app({}, chance_scene);
+        own = app.data_dir();
+        EXPECT_TRUE(std::filesystem::is_directory(own));
+    }
+    EXPECT_FALSE(std::filesystem::exists(own)) << "its own fresh folder goes with it";
+}
+}  // namespace
