@@ -177,9 +177,9 @@ TEST_F(ShellLooks, LicencesNameTheVersionAndTheEngine) {
     tap("UI/SettingsOverlay/LicensesButton");
     ASSERT_TRUE(shows("UI/CreditsOverlay"));
     const std::string body = text("UI/CreditsOverlay/Scroll/CreditsBody");
-    EXPECT_EQ(body.rfind("Version\n" + AppVersionCheck::get_current_version(), 0), 0u) << body.substr(0, 80);
-    EXPECT_NE(body.find("\n\nEngine\nSDL "), std::string::npos);
-    EXPECT_EQ(body.find("Assets\n"), std::string::npos);
+    EXPECT_EQ(body.rfind("VERSION\n" + AppVersionCheck::get_current_version(), 0), 0u) << body.substr(0, 80);
+    EXPECT_NE(body.find("\n\nENGINE\nSDL "), std::string::npos);
+    EXPECT_EQ(body.find("ASSETS\n"), std::string::npos);
     EXPECT_TRUE(paused());
 }
 
