@@ -10,6 +10,7 @@
 #include "app/scripts/services/app_release_channel.h"
 #include "app/scripts/services/app_version_check.h"
 #include "app/scripts/ui/app_choice_picker.h"
+#include "app/scripts/ui/app_cover.h"
 #include "app/scripts/ui/app_overlay_card.h"
 #include "app/scripts/ui/app_settings_row.h"
 #include "platform/audio/audio_stream.h"
@@ -131,6 +132,7 @@ void build_title_card(Control* ui) {
     auto* update_dim = card->make_child<Panel>("UpdateDim");
     update_dim->set_theme_role("DimPanel");
     update_dim->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+    AppCover::frost(*update_dim);
     auto* update = card->make_child<PanelContainer>("UpdateCard");
     update->set_theme_role("UpdatePanel");
     set_rect(update, 0, 0.5, 1, 0.5, 110, -230, -110, 230);

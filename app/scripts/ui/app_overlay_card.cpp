@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/scripts/ui/app_cover.h"
 #include "platform/ui/button.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/texture_rect.h"
@@ -85,7 +86,10 @@ void AppOverlayCard::_enter_tree() {
 }
 
 void AppOverlayCard::_wire() {
-    if (Button* dim = _dim()) dim->pressed.connect(sigc::mem_fun(*this, &AppOverlayCard::_on_dim));
+    if (Button* dim = _dim()) {
+        dim->pressed.connect(sigc::mem_fun(*this, &AppOverlayCard::_on_dim));
+        AppCover::frost(*dim);
+    }
 }
 
 void AppOverlayCard::_layout_card() {
