@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "app/scripts/app_boot.h"
+#include "game/scripts/ui/game_boot.h"
 #include "platform/harness/app_session.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    AppBoot::install();
+    GameBoot::install();
     return run_app(args);
 }
