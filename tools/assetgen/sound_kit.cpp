@@ -1,0 +1,220 @@
+#include "tools/assetgen/sound_kit.h"
+
+#include <ebur128.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "platform/core/log.h"
+
+namespace sound_kit {
+
+void Stereo::add(std::size_t i, double v, double pan) {
+    if (i >= l.size()) return;
+    const double a = (pan + 1) * std::numbers::pi / 4;
+    l[i] += static_cast<float>(v * std::cos(a));
+    r[i] += static_cast<float>(v * std::sin(a));
+}
+
+void Stereo::mix_in(const Stereo& other, std::size_t at, double gain_db, bool wrap) {
+    const float g = static_cast<float>(std::pow(10.0, gain_db / 20));
+    const std::size_t n = size();
+    if (n == 0) return;
+    for (std::size_t i = 0; i < other.size(); ++i) {
+        std::size_t j = at + i;
+        if (j >= n) {
+            if (!wrap) break;
+            j %= n;
+        }
+        l[j] += g * other.l[i];
+        r[j] += g * other.r[i];
+    }
+}
+
+std::vector<float> Stereo::interleaved(double gain_db) const {
+    const float g = static_cast<float>(std::pow(10.0, gain_db / 20));
+    std::vector<float> out(size() * 2);
+    for (std::size_t i = 0; i < size(); ++i) {
+        out[2 * i] = l[i] * g;
+        out[2 * i + 1] = r[i] * g;
+    }
+    return out;
+}
+
+Loudness measure(const std::vector<float>& interleaved, bool as_loop) {
+    Loudness out;
+    const std::size_t frames = interleaved.size() / 2;
+    ebur128_state* st = ebur128_init(2, RATE, EBUR128_MODE_I | EBUR128_MODE_S);
+    if (!st || frames == 0) {
+        if (st) ebur128_destroy(&st);
+        return out;
+    }
+    std::vector<double> short_term;
+    const std::size_t hop = RATE / 10;
+    const int passes = as_loop ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (std::size_t at = 0; at < frames; at += hop) {
+            const std::size_t n = std::min(hop, frames - at);
+            ebur128_add_frames_float(st, interleaved.data() + at * 2, n);
+            double s;
+            // A loop counts its second time round; a one-shot counts every window it fills.
+            const bool counts = as_loop ? pass == 1 : (at + n) >= static_cast<std::size_t>(3 * RATE);
+            if (counts && ebur128_loudness_shortterm(st, &s) == EBUR128_SUCCESS && std::isfinite(s))
+                short_term.push_back(s);
+        }
+        if (pass == 0) ebur128_loudness_global(st, &out.integrated);
+    }
+    ebur128_destroy(&st);
+    if (short_term.empty()) return out;
+    std::sort(short_term.begin(), short_term.end());
+    auto pct = [&](double p) { return short_term[static_cast<std::size_t>(p * (short_term.size() - 1))]; };
+    out.quiet = pct(0.10);
+    out.loudest = pct(0.95);
+    return out;
+}
+
+void reverb(Stereo& s, float wet) {
+    auto side = [wet](std::vector<float>& x, int offset) {
+        const int combs[] = {1687 + offset, 1601 + offset, 1523 + offset, 1433 + offset};
+        std::vector<float> out(x.size(), 0.f);
+        for (int d : combs) {
+            std::vector<float> line(static_cast<std::size_t>(d), 0.f);
+            float low = 0;
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                const std::size_t k = i % static_cast<std::size_t>(d);
+                const float o = line[k];
+                low = o * 0.55f + low * 0.45f;
+                line[k] = x[i] + low * 0.76f;
+                out[i] += o * 0.25f;
+            }
+        }
+        for (int d : {241 + offset, 587 + offset}) {
+            std::vector<float> line(static_cast<std::size_t>(d), 0.f);
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                const std::size_t k = i % static_cast<std::size_t>(d);
+                const float b = line[k];
+                const float o = -out[i] + b;
+                line[k] = out[i] + b * 0.5f;
+                out[i] = o;
+            }
+        }
+        for (std::size_t i = 0; i < x.size(); ++i) x[i] = x[i] * (1 - wet * 0.5f) + out[i] * wet;
+    };
+    side(s.l, 0);
+    side(s.r, 19);
+}
+
+void soft_knee(std::vector<float>& interleaved) {
+    for (float& v : interleaved) {
+        const float a = std::abs(v);
+        if (a <= 0.7f) continue;
+        const float bent = 0.7f + 0.25f * std::tanh((a - 0.7f) / 0.25f);
+        v = v < 0 ? -bent : bent;
+    }
+}
+
+float peak(const std::vector<float>& interleaved) {
+    float p = 0;
+    for (float v : interleaved) p = std::max(p, std::abs(v));
+    return p;
+}
+
+namespace {
+
+struct MemoryFile {
+    std::string bytes;
+    sf_count_t pos = 0;
+};
+
+sf_count_t mem_length(void* u) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(u)->bytes.size()); }
+sf_count_t mem_seek(sf_count_t off, int whence, void* u) {
+    auto* m = static_cast<MemoryFile*>(u);
+    const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->pos : static_cast<sf_count_t>(m->bytes.size());
+    m->pos = std::max<sf_count_t>(0, base + off);
+    return m->pos;
+}
+sf_count_t mem_read(void* ptr, sf_count_t count, void* u) {
+    auto* m = static_cast<MemoryFile*>(u);
+    const sf_count_t left = std::max<sf_count_t>(0, static_cast<sf_count_t>(m->bytes.size()) - m->pos);
+    const sf_count_t n = std::min(count, left);
+    if (n > 0) std::memcpy(ptr, m->bytes.data() + m->pos, static_cast<std::size_t>(n));
+    m->pos += n;
+    return n;
+}
+sf_count_t mem_write(const void* ptr, sf_count_t count, void* u) {
+    auto* m = static_cast<MemoryFile*>(u);
+    const auto end = static_cast<std::size_t>(m->pos + count);
+    if (m->bytes.size() < end) m->bytes.resize(end);
+    std::memcpy(m->bytes.data() + m->pos, ptr, static_cast<std::size_t>(count));
+    m->pos += count;
+    return count;
+}
+sf_count_t mem_tell(void* u) { return static_cast<MemoryFile*>(u)->pos; }
+
+}  // namespace
+
+bool encode_mp3(const std::vector<float>& interleaved, std::string& out) {
+    SF_VIRTUAL_IO io{mem_length, mem_seek, mem_read, mem_write, mem_tell};
+    MemoryFile file;
+    SF_INFO info{};
+    info.samplerate = RATE;
+    info.channels = 2;
+    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    SNDFILE* sf = sf_open_virtual(&io, SFM_WRITE, &info, &file);
+    if (!sf) {
+        log_error("assetgen: the MP3 encoder could not start: %s", sf_strerror(nullptr));
+        return false;
+    }
+    int mode = SF_BITRATE_MODE_CONSTANT;
+    sf_command(sf, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));
+    double level = 0.35;
+    sf_command(sf, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
+    const auto frames = static_cast<sf_count_t>(interleaved.size() / 2);
+    bool ok = sf_writef_float(sf, interleaved.data(), frames) == frames;
+    ok = sf_close(sf) == 0 && ok;
+    if (!ok) {
+        log_error("assetgen: the MP3 encoder failed.");
+        return false;
+    }
+    out = std::move(file.bytes);
+    return true;
+}
+
+std::vector<float> decode(const std::string& bytes) {
+    SF_VIRTUAL_IO io{mem_length, mem_seek, mem_read, mem_write, mem_tell};
+    MemoryFile file{bytes, 0};
+    SF_INFO info{};
+    SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, &file);
+    if (!sf) return {};
+    std::vector<float> out;
+    if (info.channels == 2 && info.frames > 0) {
+        out.resize(static_cast<std::size_t>(info.frames) * 2);
+        const sf_count_t got = sf_readf_float(sf, out.data(), info.frames);
+        out.resize(static_cast<std::size_t>(std::max<sf_count_t>(0, got)) * 2);
+    }
+    sf_close(sf);
+    return out;
+}
+
+bool check_shipped(const char* what, const std::string& mp3, bool as_loop, double integrated, double quiet,
+                   double loudest, double tolerance) {
+    const std::vector<float> samples = decode(mp3);
+    const Loudness m = measure(samples, as_loop);
+    const bool passages = quiet != 0 || loudest != 0;
+    if (passages)
+        log_info("assetgen: %s at %.2f LUFS, quiet %.2f, loudest %.2f, peak %.3f", what, m.integrated, m.quiet,
+                 m.loudest, peak(samples));
+    else
+        log_info("assetgen: %s at %.2f LUFS, peak %.3f", what, m.integrated, peak(samples));
+    bool ok = std::abs(m.integrated - integrated) <= tolerance;
+    if (passages) ok = ok && std::abs(m.quiet - quiet) <= tolerance && std::abs(m.loudest - loudest) <= tolerance;
+    if (!ok) log_error("assetgen: %s missed its loudness.", what);
+    return ok;
+}
+
+double midi_hz(double midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+}  // namespace sound_kit
