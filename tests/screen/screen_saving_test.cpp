@@ -1,0 +1,157 @@
+// The game screen follows the shell: Play, pauses, resumes and quit to title; the record is
+// written 1.5 s after the last change, at once on a pause and on quit, and when the screen goes
+// away with a write pending; a restart on the same folder finds the same game.
+#include "tests/screen/screen_fixture.h"
+
+#include "app/scripts/app_settings.h"
+#include "game/scripts/ui/isle_map.h"
+#include "platform/input/app_runner.h"
+
+namespace {
+
+const Name DRIFTWOOD{"driftwood"};
+
+class ScreenSaving : public ScreenFixture {
+public:
+    // The isle's two generators on an otherwise empty board: every tap is a change worth writing.
+    void arrange() {
+        clear_board();
+        put({0, 0}, DRIFTWOOD, 0, true, 30);
+        put({6, 7}, Name("shell"), 0, true, 30);
+        settle();
+        count_game_writes();
+    }
+};
+
+TEST_F(ScreenSaving, ChangesOneSecondApartGiveOneWriteAfterTheLast) {
+    boot_and_play();
+    arrange();
+    tap_cell({0, 0});
+    wait(1.0);
+    tap_cell({0, 0});
+    wait(1.4);
+    EXPECT_EQ(game_writes, 0);
+    wait(0.2);
+    EXPECT_EQ(game_writes, 1);
+    EXPECT_EQ(screen()->save_due(), 0);
+    EXPECT_EQ(member(stored_game(), "board"), game().to_save()["board"]);
+    wait(3.0);
+    EXPECT_EQ(game_writes, 1);
+}
+
+TEST_F(ScreenSaving, APauseAndQuittingToTheTitleWriteAtOnce) {
+    boot_and_play();
+    arrange();
+    tap_cell({0, 0});
+    shell()->request_pause(Name("background"));
+    EXPECT_EQ(game_writes, 1);
+    EXPECT_EQ(screen()->save_due(), 0);
+    step(30);
+    shell()->resume();
+    step();
+    tap_cell({0, 0});
+    shell()->return_to_title();
+    EXPECT_EQ(game_writes, 2);
+    step();
+    EXPECT_FALSE(part("Game")->is_visible_in_tree());
+    const Value record = stored_game();
+    ASSERT_TRUE(record.is_object());
+    EXPECT_TRUE(has_member(record, "board"));
+    EXPECT_EQ(member(record, BenchScreen::TUTORIAL_SAVE_FIELD), Value(static_cast<int>(BenchScreen::COMPLETE)));
+}
+
+TEST_F(ScreenSaving, QuitToTitleClosesTheOverlaysAndCancelsADrag) {
+    boot_and_play();
+    app->press(at({0, 0}));
+    step();
+    app->move(at({0, 0}) + Vec2(80, 80));
+    step();
+    ASSERT_TRUE(status()->is_sell_zone_shown());
+    part<IsleMap>("Overlay/IsleMap")->open(&game());
+    shell()->return_to_title();
+    step();
+    EXPECT_FALSE(board()->is_dragging());
+    EXPECT_FALSE(status()->is_sell_zone_shown());
+    EXPECT_FALSE(part<IsleMap>("Overlay/IsleMap")->is_open());
+}
+
+TEST_F(ScreenSaving, TakingTheScreenDownWritesAPendingRecordAndNothingElse) {
+    // Nothing pending: a new game begun at start-up is not written.
+    boot();
+    app.reset();
+    const Value untouched = member(stored(), "game");
+    EXPECT_TRUE(untouched.is_null() || untouched == Value::object()) << dump_json(untouched);
+
+    boot_and_play();
+    arrange();
+    tap_cell({0, 0});
+    wait(1.0);
+    ASSERT_GT(screen()->save_due(), 0);
+    const Value board = game().to_save()["board"];
+    app.reset();  // the whole app goes down, the shell's settings with it
+    EXPECT_EQ(member(stored_game(), "board"), board);
+}
+
+TEST_F(ScreenSaving, ARestartOnTheSameFolderFindsTheSameGame) {
+    boot_and_play();
+    arrange();
+    for (int i = 0; i < 4; ++i) tap_cell({0, 0});
+    game().coins = 123;
+    game().stars = 4;
+    game().wallet_changed.emit(game().coins, game().stars);
+    shell()->request_pause(Name("background"));
+    step();
+    const Value record = game().to_save();
+    auto texts = [this] {
+        std::vector<std::string> out;
+        for (const char* p : {"Game/Safe/Layout/Hud/Row/Coins/Value", "Game/Safe/Layout/Hud/Row/Stars/Value",
+                              "Game/Safe/Layout/Restore/Row/Text/Level", "Game/Safe/Layout/Restore/Row/Text/Step"})
+            out.push_back(shown(p));
+        for (int slot = 0; slot < 3; ++slot) out.push_back(dump_json(game().orders.order_at(slot)->to_save()));
+        return out;
+    };
+    const auto before = texts();
+    app.reset();
+
+    boot_and_play(false);
+    EXPECT_EQ(game().to_save()["board"], record["board"]);
+    EXPECT_EQ(game().to_save()["orders"], record["orders"]);
+    EXPECT_EQ(game().coins, 123);
+    EXPECT_EQ(game().stars, 4);
+    EXPECT_EQ(texts(), before);
+}
+
+TEST_F(ScreenSaving, EnergyComesBackFromTheClockWhileTheGameIsClosed) {
+    boot_and_play();
+    arrange();
+    game().energy.spend(55, game().now());
+    game().refresh_energy();
+    shell()->request_pause(Name("background"));
+    const double closed_at = game().now();
+    const int left = game().energy.current();
+    app.reset();
+
+    boot_and_play(false, {"--clock-start", std::to_string(closed_at + 600)});
+    EXPECT_EQ(game().energy.current(), left + 50);
+    EXPECT_EQ(shown("Game/Safe/Layout/Hud/Row/Energy/Value"), std::to_string(left + 50) + "/60");
+}
+
+TEST_F(ScreenSaving, PlayIsPressedOnceTheTitleIsUpWhenAsked) {
+    boot(finished_tour_settings(), {"--play"});
+    step(2);
+    EXPECT_TRUE(part("Game")->is_visible_in_tree());
+    EXPECT_FALSE(shell()->get_node_as<Control>("UI/TitleOverlay")->is_visible());
+}
+
+TEST_F(ScreenSaving, ReducedMotionReachesTheMapBeforeItIsOpened) {
+    boot_and_play();
+    auto* map = part<IsleMap>("Overlay/IsleMap");
+    ASSERT_FALSE(map->is_open());
+    EXPECT_FALSE(map->is_motion_reduced());
+    shell()->set_setting(AppSettings::KEY_REDUCED_MOTION, true);
+    EXPECT_TRUE(map->is_motion_reduced());
+    shell()->set_setting(AppSettings::KEY_REDUCED_MOTION, false);
+    EXPECT_FALSE(map->is_motion_reduced());
+}
+
+}  // namespace
