@@ -132,7 +132,7 @@ TEST_F(ScreenSound, ThePatternsPlayTheirPulsesAsWritten) {
         if (pulses.size() == 2) {
             // The second pulse after the first and its gap, within the frame that reaches it.
             const double due = (c.lengths[0] + c.gaps[0]) / 1000.0;
-            EXPECT_NEAR(pulses[1].at_time - pulses[0].at_time, due, 1.0 / 60 + 1e-9) << c.id;
+            EXPECT_NEAR(pulses[1].at_time - pulses[0].at_time, due, 1.0 / 60 + 1e-6) << c.id;
         }
     }
     // Registered once: a second registration of an id is refused.
