@@ -19,6 +19,7 @@
 #include "game/scripts/world_set.h"
 #include "game/scripts/ui/board_view.h"
 #include "game/scripts/ui/collection_panel.h"
+#include "game/scripts/ui/fitted_label.h"
 #include "game/scripts/ui/game_palette.h"
 #include "game/scripts/ui/game_theme.h"
 #include "game/scripts/ui/isle_map.h"
@@ -629,7 +630,7 @@ void BenchScreen::_refresh_restore_state() {
     MergeGame& g = *_game;
     const int track_size = g.track ? g.track->size() : 0;
     const std::string isle_name = tr(g.level_name_key().str());
-    _restore->isle_row()->set_text(compose(
+    _restore->isle_row()->set_fitted_text(compose(
         "LEVEL_READOUT", {Value(isle_name), Value(g.level + 1), Value(static_cast<int>(g.levels.size())),
                           Value(std::min(g.completed_steps() + 1, track_size)), Value(track_size)}));
 
@@ -638,24 +639,24 @@ void BenchScreen::_refresh_restore_state() {
     const bool has_next = g.has_next_level();
     bool travelling = false;
     if (finished && has_next) {
-        _restore->step_line()->set_text(compose("LEVEL_COMPLETE", {Value(isle_name)}));
+        _restore->step_line()->set_fitted_text(compose("LEVEL_COMPLETE", {Value(isle_name)}));
         _restore->show_button(true, tr("LEVEL_ADVANCE"), true);
         travelling = true;
     } else if (finished) {
-        _restore->step_line()->set_text(tr("TRACK_COMPLETE"));
+        _restore->step_line()->set_fitted_text(tr("TRACK_COMPLETE"));
         _restore->show_button(false, _restore->button()->text(), std::nullopt);
     } else if (!next) {
         const std::vector<Name> unmet = g.unmet_requirements();
         if (!unmet.empty()) {
-            _restore->step_line()->set_text(_what_is_missing(unmet.front()));
+            _restore->step_line()->set_fitted_text(_what_is_missing(unmet.front()));
             _restore->show_button(true, tr("LEVEL_ADVANCE"), false);
             travelling = true;
         } else {
-            _restore->step_line()->set_text(tr("TRACK_COMPLETE"));
+            _restore->step_line()->set_fitted_text(tr("TRACK_COMPLETE"));
             _restore->show_button(false, _restore->button()->text(), std::nullopt);
         }
     } else {
-        _restore->step_line()->set_text(tr(next->name_key.str()));
+        _restore->step_line()->set_fitted_text(tr(next->name_key.str()));
         _restore->show_button(true, compose("RESTORE_COST", {Value(next->stars)}), g.stars >= next->stars);
     }
     _dress_restore_button(travelling);

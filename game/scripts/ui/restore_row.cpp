@@ -1,5 +1,6 @@
 #include "game/scripts/ui/restore_row.h"
 
+#include "game/scripts/ui/fitted_label.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/vbox_container.h"
@@ -12,13 +13,11 @@ RestoreRow::RestoreRow(std::string name) : BoxContainer(std::move(name), false) 
     _text->set_h_size_flags(SIZE_EXPAND_FILL);
     _text->set_v_size_flags(SIZE_SHRINK_CENTER);
     _text->set_mouse_filter(MouseFilter::Ignore);
-    _level = _text->make_child<Label>("Level");
+    _level = _text->add(std::make_unique<FittedLabel>("Level", MIN_FONT_SIZE));
     _level->set_theme_role(Name("IsleRow"));
-    _level->set_autowrap(TextWrap::Word);
     _level->set_mouse_filter(MouseFilter::Ignore);
-    _step = _text->make_child<Label>("Step");
+    _step = _text->add(std::make_unique<FittedLabel>("Step", MIN_FONT_SIZE));
     _step->set_theme_role(Name("StepLine"));
-    _step->set_autowrap(TextWrap::Word);
     _step->set_mouse_filter(MouseFilter::Ignore);
     _button = make_child<Button>("Button");
     _button->set_theme_role(Name("RestoreButton"));

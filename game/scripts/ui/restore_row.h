@@ -10,19 +10,20 @@
 #include "platform/ui/style_box.h"
 
 class Button;
-class Label;
+class FittedLabel;
 class VBoxContainer;
 
 class RestoreRow : public BoxContainer {
 public:
     static constexpr double SEPARATION = 20;
     static constexpr double ICON_WIDTH = 56;
+    static constexpr double MIN_FONT_SIZE = 24;
 
     explicit RestoreRow(std::string name = "Row");
 
     Button* button() const { return _button; }
-    Label* step_line() const { return _step; }
-    Label* isle_row() const { return _level; }
+    FittedLabel* step_line() const { return _step; }
+    FittedLabel* isle_row() const { return _level; }
 
     // The button as the row's state has it; a hidden button keeps its enabled flag.
     void show_button(bool shown, const std::string& text, std::optional<bool> enabled);
@@ -35,8 +36,8 @@ public:
 
 private:
     VBoxContainer* _text = nullptr;
-    Label* _level = nullptr;
-    Label* _step = nullptr;
+    FittedLabel* _level = nullptr;
+    FittedLabel* _step = nullptr;
     Button* _button = nullptr;
     std::optional<StyleBox> _pill;
     bool _dressed = false;

@@ -57,6 +57,8 @@ void StatusPanel::set_message(const std::string& text) { _message->set_text(text
 void StatusPanel::show_sell_zone(const std::string& hint) {
     _sell_label->set_text(hint);
     set_sell_highlighted(false);
+    // The row would show through the dimmed zone.
+    _row->hide();
     _sell_zone->show();
 }
 
@@ -66,6 +68,7 @@ void StatusPanel::set_sell_highlighted(bool over) {
 
 void StatusPanel::hide_sell_zone() {
     _sell_zone->hide();
+    _row->show();
     _sell_zone->set_modulate({1, 1, 1, 1});
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// A one-line label that sets its text smaller, down to a least size, rather than let a long text
+// (a long step name, a long translation) wrap and make its row taller: the rows around it keep
+// their place whatever the text.
+#include <string>
+
+#include "platform/ui/label.h"
+
+class FittedLabel : public Label {
+public:
+    FittedLabel(std::string name, double min_font_size);
+    const char* kind() const override { return "Label"; }
+
+    // Sets the text and fits it to the width the label has.
+    void set_fitted_text(std::string text);
+    double fitted_font_size() const { return _fitted; }
+    // Whether the text fits whole at the size it is set in.
+    bool fits() const;
+
+protected:
+    void _resized() override;
+    void _theme_changed() override;
+
+private:
+    void fit();
+
+    double _min_font_size;
+    double _fitted = 0;
+    double _fitted_width = -1;
+};

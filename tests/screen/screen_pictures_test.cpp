@@ -1,0 +1,132 @@
+// Pictures of the game screen at the reference size, headless: a new game after Play, the sell
+// zone during a drag, a full orders row with one deliverable order, the restore row in each of
+// its states and a finished isle offering travel. Each is written under the build tree for
+// looking at; the ones that must not drift are kept as goldens.
+#include "tests/screen/screen_fixture.h"
+
+#include "game/scripts/merge_order.h"
+#include "platform/render/image.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+const Name DRIFTWOOD{"driftwood"};
+const Name SHELL{"shell"};
+
+class ScreenPictures : public ScreenFixture {
+public:
+    // Writes the frame shown now; compares it with its golden when one is named.
+    void picture(const std::string& name, bool golden = false) {
+        step(2);
+        auto shot = app->screenshot();
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->size(), Vec2i(1080, 1920));
+        const auto folder = binary_dir() / "tests/screen/pictures";
+        std::filesystem::create_directories(folder);
+        shot->save_png(folder / (name + ".png"));
+        if (golden) {
+            EXPECT_TRUE(matches_golden(*shot, "tests/screen/goldens/" + name + ".png"));
+        }
+    }
+    void refresh() {
+        shell()->request_pause(Name("test"));
+        shell()->resume();
+        step();
+    }
+    void order(int slot, Name chain, int level, int count, int64_t coins, int64_t stars) {
+        game().orders.set_order(slot, std::make_shared<MergeOrder>(std::vector<MergeOrder::Want>{{chain, level, count}},
+                                                                 coins, stars));
+    }
+    // A board in mid-game: both generators, a few rungs of both chains.
+    void arrange_mid_game() {
+        clear_board();
+        put({0, 0}, DRIFTWOOD, 0, true, 7);
+        put({0, 1}, SHELL, 1, true, 12);
+        put({2, 2}, DRIFTWOOD, 1);
+        put({3, 2}, DRIFTWOOD, 2);
+        put({4, 3}, SHELL, 0);
+        put({5, 3}, SHELL, 0);
+        put({2, 5}, SHELL, 2);
+        put({3, 6}, DRIFTWOOD, 0);
+        put({6, 6}, SHELL, 3);
+        game().coins = 86;
+        game().stars = 5;
+        order(0, DRIFTWOOD, 2, 1, 18, 4);
+        order(1, SHELL, 2, 2, 30, 6);
+        order(2, DRIFTWOOD, 3, 1, 26, 5);
+        refresh();
+    }
+};
+
+TEST_F(ScreenPictures, ANewGameAfterPlay) {
+    boot({}, {}, true);
+    play();
+    picture("new_game", true);
+}
+
+TEST_F(ScreenPictures, TheSellZoneDuringADragAndAFullOrdersRowWithOneToDeliver) {
+    boot_and_play(true, {}, true);
+    arrange_mid_game();
+    picture("orders_one_deliverable", true);
+    app->press(at({6, 6}));
+    step();
+    const Vec2 over = centre_of(status()->sell_zone());
+    for (int i = 1; i <= 6; ++i) {
+        app->move(at({6, 6}).lerp(over, i / 6.0));
+        step();
+    }
+    picture("sell_zone_over");
+    app->move(at({6, 6}).lerp(over, 0.4));
+    picture("sell_zone_dimmed");
+    app->release(over);
+    step();
+}
+
+TEST_F(ScreenPictures, TheRestoreRowInEachState) {
+    for (const char* locale : {"en", "sv"}) {
+        const std::string suffix = std::string("_") + locale;
+        const bool golden = std::string(locale) == "en";
+        Value settings = finished_tour_settings();
+        settings["locale"] = locale;
+        boot(settings, {}, true);
+        play();
+        arrange_mid_game();
+        picture("restore_restoring_disabled" + suffix);
+        game().stars = 40;
+        refresh();
+        picture("restore_restoring_enabled" + suffix);
+        while (game().restore()) {
+        }
+        picture("restore_travel_offered" + suffix, golden);
+        game().difficulty = screen()->difficulties()[2];
+        refresh();
+        picture("restore_travel_locked" + suffix);
+        game().difficulty = screen()->difficulties()[1];
+        refresh();
+        picture("restore_travel_locked_top_orders" + suffix);
+        game().difficulty = screen()->difficulties()[0];
+        game().unlocked_for_testing = true;
+        while (game().advance_level()) {
+        }
+        game().unlocked_for_testing = false;
+        game().stars = 1000;
+        while (game().restore()) {
+        }
+        refresh();
+        picture("restore_journey_end" + suffix);
+        app.reset();
+    }
+}
+
+TEST_F(ScreenPictures, TravelOnOpensTheMapMidFlight) {
+    boot_and_play(true, {}, true);
+    game().stars = 1000;
+    while (game().restore()) {
+    }
+    step();
+    app->tap(centre_of(restore_button()));
+    step(40);
+    picture("travel_flight");
+}
+
+}  // namespace
