@@ -320,6 +320,8 @@ void BenchScreen::_process(double delta) {
         if (_save_due <= 0) _write_save();
     }
     if (_game && _play_root->is_visible() && _game->refresh_energy() > 0) _refresh_orders();
+    // A gesture the board dropped without a release (the pointer was cancelled) sends nothing.
+    if (!_board->is_dragging() && _status->is_sell_zone_shown()) _status->hide_sell_zone();
     if (_play_asked) _press_play_if_asked();
 }
 

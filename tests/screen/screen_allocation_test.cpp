@@ -1,0 +1,68 @@
+// The screen's per-frame work (the status line's countdown, the pending write's countdown and the
+// energy refreshed from the clock) allocates nothing: frames with all three running cost no more
+// allocations than idle frames of the same game. Every C++ allocation of this binary is counted.
+#include <cstdlib>
+#include <new>
+
+#include "tests/screen/screen_fixture.h"
+
+namespace {
+bool counting = false;
+long allocations = 0;
+
+void* counted(std::size_t n) {
+    if (counting) ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return counted(n); }
+void* operator new[](std::size_t n) { return counted(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    if (counting) ++allocations;
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    if (counting) ++allocations;
+    return std::malloc(n ? n : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using ScreenAllocation = ScreenFixture;
+
+long allocations_over(ScreenFixture& f, int frames) {
+    allocations = 0;
+    counting = true;
+    f.step(frames);
+    counting = false;
+    return allocations;
+}
+
+TEST_F(ScreenAllocation, CountdownsAndTheEnergyRefreshAllocateNothing) {
+    boot_and_play();
+    clear_board();
+    put({0, 0}, Name("driftwood"), 0, true, 20);
+    put({3, 3}, Name("shell"), 1);
+    settle();
+    step(10);
+    tap_cell({0, 0});
+    tap_cell({3, 3});
+    step(2);
+    ASSERT_GT(screen()->save_due(), 0);
+    ASSERT_GT(screen()->message_left(), 0);
+    const long running = allocations_over(*this, 20);
+    ASSERT_GT(screen()->save_due(), 0);
+    wait(3.0);
+    ASSERT_EQ(screen()->save_due(), 0);
+    ASSERT_EQ(screen()->message_left(), 0);
+    const long idle = allocations_over(*this, 20);
+    EXPECT_LE(running, idle);
+}
+
+}  // namespace
