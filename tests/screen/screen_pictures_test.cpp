@@ -16,8 +16,9 @@ const Name SHELL{"shell"};
 class ScreenPictures : public ScreenFixture {
 public:
     // Writes the frame shown now; compares it with its golden when one is named.
-    void picture(const std::string& name, bool golden = false) {
-        step(2);
+    void picture(const std::string& name, bool golden = false, int settle_frames = 20) {
+        // Past the readouts' pulses, so no picture catches one mid-way.
+        step(settle_frames);
         auto shot = app->screenshot();
         ASSERT_TRUE(shot);
         EXPECT_EQ(shot->size(), Vec2i(1080, 1920));
@@ -75,9 +76,9 @@ TEST_F(ScreenPictures, TheSellZoneDuringADragAndAFullOrdersRowWithOneToDeliver) 
         app->move(at({6, 6}).lerp(over, i / 6.0));
         step();
     }
-    picture("sell_zone_over");
+    picture("sell_zone_over", false, 2);
     app->move(at({6, 6}).lerp(over, 0.4));
-    picture("sell_zone_dimmed");
+    picture("sell_zone_dimmed", false, 2);
     app->release(over);
     step();
 }

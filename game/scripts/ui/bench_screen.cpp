@@ -156,6 +156,9 @@ void BenchScreen::_build() {
     _collection->set_name("Collection");
     _map = overlay->add(std::make_unique<IsleMap>());
     _map->set_name("IsleMap");
+    // Closed from the start: the covering rule may run before they are configured.
+    _collection->hide();
+    _map->hide();
 
     auto* tutorial_layer = full_rect_layer(*this, "TutorialLayer");
     tutorial_layer->set_theme(_theme);
