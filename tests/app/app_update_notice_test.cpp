@@ -144,4 +144,16 @@ TEST_F(UpdateNotice, SwitchedOffTheShellStaysOffline) {
     EXPECT_FALSE(app->log().contains("Version check:"));
 }
 
+TEST_F(UpdateNotice, AStoreListingIsHandedOutOnlyInItsOwnForm) {
+    Value config = probe_config();
+    config["play_package_id"] = " com.pellwick.wendmoor&referrer=x ";
+    boot(config);
+    app->node_as<AppVersionCheck>("VersionCheck")->update_available.emit("2.0.0", "", updates.apk_url("2.0.0"));
+    // Neither the unchecked listing nor the package, which the store forbids offering beside it.
+    EXPECT_EQ(shell()->update_destination(), "");
+    Device::instance().set_url_opener([](const std::string&) { return true; });
+    tap("UI/TitleOverlay/UpdateCard/Column/DownloadButton");
+    EXPECT_TRUE(Device::instance().opened_urls().empty());
+}
+
 }  // namespace
