@@ -29,7 +29,9 @@ std::shared_ptr<const RestorationTrack> LevelDefinition::load_track() const {
     return RecordLoader::instance().load<RestorationTrack>(track_path);
 }
 
-bool LevelDefinition::is_playable() const {
+bool LevelDefinition::is_playable() const { return _playable_when_read ? *_playable_when_read : check_playable(); }
+
+bool LevelDefinition::check_playable() const {
     return !name_key.empty() && record_exists(catalogue_path) && record_exists(track_path);
 }
 
@@ -39,5 +41,6 @@ std::shared_ptr<LevelDefinition> LevelDefinition::from_value(const Value& v) {
     level->catalogue_path = read_string(v, "catalogue_path", "");
     level->track_path = read_string(v, "track_path", "");
     for (const Value& id : read_array(member(v, "chain_ids"))) level->chain_ids.push_back(read_name(id));
+    level->_playable_when_read = level->check_playable();
     return level;
 }

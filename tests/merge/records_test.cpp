@@ -109,6 +109,13 @@ TEST(JourneyRecords, WorldSetKeepsOnlyPlayableWorldsAndIsles) {
     EXPECT_TRUE(levels[0]->load_catalogue());
     EXPECT_TRUE(levels[0]->load_track());
     EXPECT_FALSE(levels[2]->load_catalogue());
+
+    // Playability was settled when the set was read: asking again (the game asks per redraw)
+    // looks at no file, so an isle removed since still counts until the set is read again.
+    std::filesystem::remove(files.root() / "isles/one_track.json");
+    EXPECT_TRUE(levels[0]->is_playable());
+    EXPECT_TRUE(playable[0]->is_playable());
+    EXPECT_EQ(playable[0]->playable_levels().size(), 2u);
 }
 
 TEST(JourneyRecords, TrackAnswers) {
