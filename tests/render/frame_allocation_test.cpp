@@ -1,9 +1,6 @@
 // Frames that only fade, move or scale cached layers allocate nothing in our code: every C++
-// allocation of this binary is counted while a frame runs.
+// allocation is counted while a frame runs.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <new>
 
 #include "platform/render/canvas.h"
 #include "platform/render/compositor.h"
@@ -12,33 +9,8 @@
 #include "platform/render/layer.h"
 #include "platform/render/layer_source.h"
 #include "tests/render/headless_window.h"
+#include "tests/support/counting_allocator.h"
 #include "tests/support/test_paths.h"
-
-namespace {
-bool counting = false;
-long allocations = 0;
-
-void* counted(std::size_t n) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (counting) ++allocations;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    if (counting) ++allocations;
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 TEST(FrameAllocation, CompositingCachedLayersAllocatesNothing) {
     ASSERT_TRUE(FontSystem::instance().init(binary_dir() / "data"));
@@ -54,7 +26,7 @@ TEST(FrameAllocation, CompositingCachedLayersAllocatesNothing) {
     Layer* faded = layers[1];
     Layer* moved = layers[2];
     Layer* grown = layers[3];
-    counting = true;
+    start_counting_allocations();
     for (int i = 0; i < 20; ++i) {
         collect_layers(scene, layers);
         faded->set_modulate(Color(1, 1, 1, 0.5 + 0.02 * i));
@@ -63,8 +35,7 @@ TEST(FrameAllocation, CompositingCachedLayersAllocatesNothing) {
         compositor.composite(layers);
         compositor.composite(layers);  // and an idle one
     }
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(stop_counting_allocations(), 0);
     EXPECT_EQ(compositor.totals().rasterised_pixels > 0, true);  // the warm-up drew
     EXPECT_EQ(compositor.last_frame().presents, 0);
 }
