@@ -22,7 +22,7 @@ std::unique_ptr<MergeGame> MergeGame::in_worlds(Worlds game_worlds, uint64_t see
     return game;
 }
 
-double MergeGame::now() const { return time_source ? time_source->now() : SystemClock().now(); }
+double MergeGame::now() const { return (time_source ? time_source : app_time_source())->now(); }
 
 bool MergeGame::_refuse(Name reason) {
     refused.emit(reason);
