@@ -21,6 +21,8 @@
 #include "addons/keelwork/opening/kw_producer_logo.h"
 #include "addons/keelwork/opening/kw_splash_handoff.h"
 #include "addons/keelwork/services/kw_platform_bridge.h"
+#include "platform/audio/audio_stream_player.h"
+#include "platform/audio/audio_stream_wav.h"
 #include "platform/harness/app_harness.h"
 #include "platform/physics/node_2d.h"
 #include "platform/ui/color_rect.h"
@@ -116,6 +118,17 @@ const Case CASES[] = {
          s.make_child<KWPlatformBridge>()->set_safe_area_poll_interval(0.05);
      },
      {}, 3, false},
+    {"looping_music",
+     [](Control& s) {
+         std::vector<float> tone(48000);
+         for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * static_cast<float>((i / 50) % 2) - 0.15f;
+         auto stream = AudioStreamWav::from_samples(tone, 1, 48000);
+         stream->set_loop_mode(AudioStreamWav::LoopMode::Forward);
+         auto* player = s.make_child<AudioStreamPlayer>("Music");
+         player->set_stream(stream);
+         player->play(0.9);  // crosses the loop's joint while counted
+     },
+     [](Control& s, int) { EXPECT_TRUE(s.get_node_as<AudioStreamPlayer>("Music")->is_playing()); }, 3, false},
     {"splash_handoff",
      [](Control& s) {
          auto handoff = std::make_unique<KWSplashHandoff>();
