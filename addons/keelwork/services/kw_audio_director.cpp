@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "platform/audio/audio_server.h"
-#include "platform/audio/audio_stream_mp3.h"
-#include "platform/audio/audio_stream_ogg_vorbis.h"
 #include "platform/audio/audio_stream_player.h"
 #include "platform/audio/audio_stream_wav.h"
+#include "platform/audio/compressed_audio_stream.h"
 
 namespace {
 AudioServer& server() { return AudioServer::instance(); }
@@ -234,12 +233,8 @@ bool KWAudioDirector::set_stream_looping(const std::shared_ptr<AudioStream>& str
         }
         return true;
     }
-    if (auto* ogg = dynamic_cast<AudioStreamOggVorbis*>(stream.get())) {
-        ogg->set_loop(looping);
-        return true;
-    }
-    if (auto* mp3 = dynamic_cast<AudioStreamMp3*>(stream.get())) {
-        mp3->set_loop(looping);
+    if (auto* compressed = dynamic_cast<CompressedAudioStream*>(stream.get())) {
+        compressed->set_loop(looping);
         return true;
     }
     return false;
