@@ -7,6 +7,7 @@
 
 #include "platform/render/canvas.h"
 #include "platform/render/image.h"
+#include "tools/assetgen/art_kit.h"
 #include "tools/assetgen/asset_registry.h"
 
 namespace {
@@ -15,13 +16,7 @@ constexpr double CANVAS = 432;  // the adaptive canvas; its inner 66% survives e
 const Vec2 MID(216, 216);
 
 void sparkle(Canvas& c, Vec2 at, double r, const Color& color) {
-    std::vector<Vec2> pts;
-    for (int i = 0; i < 8; ++i) {
-        double a = -PI / 2 + i * PI / 4;
-        double rr = i % 2 ? r * 0.24 : r;
-        pts.push_back(at + Vec2(std::cos(a), std::sin(a)) * rr);
-    }
-    c.fill_polygon(pts, color);
+    c.fill_polygon(ArtKit::star_points(at, r, r * 0.24, 4), color);
 }
 
 // Sky at dusk over the open sea, filling the canvas.

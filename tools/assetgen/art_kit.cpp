@@ -144,6 +144,15 @@ void ArtKit::sparkle(Canvas& canvas, Vec2 c, double radius, const Color& color) 
     canvas.fill_path(color);
 }
 
+std::vector<Vec2> ArtKit::star_points(Vec2 centre, double outer, double inner, int points) {
+    std::vector<Vec2> out;
+    for (int i = 0; i < 2 * points; ++i) {
+        double a = -std::numbers::pi / 2 + i * std::numbers::pi / points;
+        out.push_back(centre + Vec2(std::cos(a), std::sin(a)) * (i % 2 ? inner : outer));
+    }
+    return out;
+}
+
 void ArtKit::glow(Canvas& canvas, Vec2 centre, double radius, const Color& color) {
     Gradient g = Gradient::radial(centre, radius,
                                   {{0.0, color}, {0.55, color.with_alpha(color.a * 0.45)}, {1.0, color.with_alpha(0)}},

@@ -3,6 +3,7 @@
 // that keep a motif readable on a dark card, glows and sparkles. Pixels are Cairo's premultiplied
 // ARGB32; every step is deterministic.
 #include <memory>
+#include <vector>
 
 #include "platform/core/geometry.h"
 
@@ -22,6 +23,9 @@ public:
     static std::shared_ptr<Image> shadow_of(const Image& image, int radius, const Color& color);
     // A four-pointed sparkle.
     static void sparkle(Canvas& canvas, Vec2 centre, double radius, const Color& color);
+    // The corners of a star of `points` tips `outer` from the centre, the first straight up, with
+    // its notches `inner` from the centre between them.
+    static std::vector<Vec2> star_points(Vec2 centre, double outer, double inner, int points);
     // A soft round glow that fades to nothing at `radius`.
     static void glow(Canvas& canvas, Vec2 centre, double radius, const Color& color);
     // How many pixels are at least half opaque.

@@ -8,6 +8,7 @@
 #include "platform/render/canvas.h"
 #include "platform/render/image.h"
 #include "platform/render/text_layout.h"
+#include "tools/assetgen/art_kit.h"
 #include "tools/assetgen/asset_registry.h"
 
 namespace {
@@ -54,13 +55,7 @@ void draw_tracked(Canvas& c, const std::string& text, double size, double tracki
 
 // A four-pointed sparkle.
 void sparkle(Canvas& c, Vec2 at, double r, const Color& color) {
-    std::vector<Vec2> pts;
-    for (int i = 0; i < 8; ++i) {
-        double a = -PI / 2 + i * PI / 4;
-        double rr = i % 2 ? r * 0.22 : r;
-        pts.push_back(at + Vec2(std::cos(a), std::sin(a)) * rr);
-    }
-    c.fill_polygon(pts, color);
+    c.fill_polygon(ArtKit::star_points(at, r, r * 0.22, 4), color);
 }
 
 // A flame from its tip down to a round base.

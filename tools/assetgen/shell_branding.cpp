@@ -9,6 +9,7 @@
 #include "platform/render/canvas.h"
 #include "platform/render/image.h"
 #include "platform/render/text_layout.h"
+#include "tools/assetgen/art_kit.h"
 #include "tools/assetgen/asset_registry.h"
 
 namespace {
@@ -59,8 +60,7 @@ bool make_wordmark(AssetOutput& out) {
 
         // A gold spark by the last letter.
         const Vec2 spark{at.x + ink.position.x + ink.size.x + 22, top - 6};
-        std::vector<Vec2> star;
-        for (int i = 0; i < 8; ++i) star.push_back(on_circle(spark, i % 2 ? 9 : 34, -PI / 2 + i * PI / 4));
+        const std::vector<Vec2> star = ArtKit::star_points(spark, 34, 9, 4);
         c.draw_polyline(star, outline, Stroke(10, LineCap::Round, LineJoin::Round), true);
         c.fill_polygon(star, outline);
         c.fill_polygon(star, Color::hex(0xFFC24A));

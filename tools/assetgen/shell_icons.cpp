@@ -8,6 +8,7 @@
 #include "platform/render/font_system.h"
 #include "platform/render/image.h"
 #include "platform/render/text_layout.h"
+#include "tools/assetgen/art_kit.h"
 #include "tools/assetgen/asset_registry.h"
 
 namespace {
@@ -90,13 +91,8 @@ void collections(Canvas& c) {
         Rect2 r{x0 + (i % 2) * (w + gap), y0 + (i / 2) * (w + gap), w, w};
         c.fill_rounded_rect(r, CornerRadii(12), ink_paint());
     }
-    std::vector<Vec2> star;
     const Vec2 o{x0 + w + gap + w / 2, y0 + w + gap + w / 2 + 1};
-    for (int i = 0; i < 10; ++i) {
-        const double ang = -PI / 2 + i * PI / 5, rad = i % 2 ? 7.5 : 17;
-        star.push_back(o + Vec2(std::cos(ang), std::sin(ang)) * rad);
-    }
-    c.fill_polygon(star, CREAM);
+    c.fill_polygon(ArtKit::star_points(o, 17, 7.5, 5), CREAM);
 }
 
 bool make_icons(AssetOutput& out) {
