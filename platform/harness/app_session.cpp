@@ -290,33 +290,19 @@ void AppSession::send_text(const std::string& text) {
 
 void AppSession::send_back() { send_key(Key::Back); }
 
-void AppSession::send_background() {
+namespace {
+void feed_window_event(AppRunner& runner, Uint8 event) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
-    _runner->feed_event(e);
+    e.window.event = event;
+    runner.feed_event(e);
 }
+}  // namespace
 
-void AppSession::send_foreground() {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_RESTORED;
-    _runner->feed_event(e);
-}
-
-void AppSession::send_focus_lost() {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    _runner->feed_event(e);
-}
-
-void AppSession::send_focus_gained() {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-    _runner->feed_event(e);
-}
+void AppSession::send_background() { feed_window_event(*_runner, SDL_WINDOWEVENT_MINIMIZED); }
+void AppSession::send_foreground() { feed_window_event(*_runner, SDL_WINDOWEVENT_RESTORED); }
+void AppSession::send_focus_lost() { feed_window_event(*_runner, SDL_WINDOWEVENT_FOCUS_LOST); }
+void AppSession::send_focus_gained() { feed_window_event(*_runner, SDL_WINDOWEVENT_FOCUS_GAINED); }
 
 void AppSession::set_text_input(bool on) {
     if (on) SDL_StartTextInput();
