@@ -103,13 +103,17 @@ void clay_lump(Canvas& c) {
 
 void stained_glass(Canvas& c) {
     const Rect2 win{70, 56, 116, 150};
+    // The window's round-headed outline: the panes are cut to it and its frame follows it.
+    auto arch = [&] {
+        c.begin_path();
+        c.move_to({win.left(), win.bottom()});
+        c.line_to({win.left(), win.top() + 58});
+        c.arc_to({128, win.top() + 58}, 58, std::numbers::pi, 2 * std::numbers::pi);
+        c.line_to({win.right(), win.bottom()});
+        c.close_path();
+    };
     c.save();
-    c.begin_path();
-    c.move_to({win.left(), win.bottom()});
-    c.line_to({win.left(), win.top() + 58});
-    c.arc_to({128, win.top() + 58}, 58, std::numbers::pi, 2 * std::numbers::pi);
-    c.line_to({win.right(), win.bottom()});
-    c.close_path();
+    arch();
     c.clip_path();
     const Color panes[] = {{0.86, 0.2, 0.3, 1}, {0.2, 0.5, 0.9, 1}, {0.98, 0.8, 0.2, 1}, {0.3, 0.75, 0.4, 1},
                            {0.6, 0.3, 0.85, 1}, {0.2, 0.75, 0.85, 1}};
@@ -125,12 +129,7 @@ void stained_glass(Canvas& c) {
     c.draw_line({0, 0}, {256, 256}, Color(0.15, 0.12, 0.1, 1), Stroke(4));
     c.draw_line({256, 0}, {0, 256}, Color(0.15, 0.12, 0.1, 1), Stroke(4));
     c.restore();
-    c.begin_path();
-    c.move_to({win.left(), win.bottom()});
-    c.line_to({win.left(), win.top() + 58});
-    c.arc_to({128, win.top() + 58}, 58, std::numbers::pi, 2 * std::numbers::pi);
-    c.line_to({win.right(), win.bottom()});
-    c.close_path();
+    arch();
     c.stroke_path(Color(0.36, 0.26, 0.18, 1), Stroke(9, LineCap::Round, LineJoin::Round));
 }
 
