@@ -13,6 +13,7 @@
 
 #include "platform/core/log.h"
 #include "tools/assetgen/asset_registry.h"
+#include "tools/assetgen/sound_encoder.h"
 
 namespace {
 constexpr double PI = std::numbers::pi;
@@ -86,61 +87,18 @@ double measure_lufs(const std::vector<float>& interleaved) {
     return lufs;
 }
 
-// libsndfile writes through these into memory, so the bytes go out through AssetOutput.
-struct MemoryFile {
-    std::string bytes;
-    sf_count_t pos = 0;
-};
-sf_count_t vio_length(void* user) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes.size()); }
-sf_count_t vio_seek(sf_count_t offset, int whence, void* user) {
-    auto* m = static_cast<MemoryFile*>(user);
-    sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->pos : static_cast<sf_count_t>(m->bytes.size());
-    m->pos = std::max<sf_count_t>(0, base + offset);
-    return m->pos;
-}
-sf_count_t vio_read(void* ptr, sf_count_t count, void* user) {
-    auto* m = static_cast<MemoryFile*>(user);
-    sf_count_t left = std::max<sf_count_t>(0, static_cast<sf_count_t>(m->bytes.size()) - m->pos);
-    sf_count_t n = std::min(count, left);
-    if (n > 0) std::memcpy(ptr, m->bytes.data() + m->pos, static_cast<size_t>(n));
-    m->pos += n;
-    return n;
-}
-sf_count_t vio_write(const void* ptr, sf_count_t count, void* user) {
-    auto* m = static_cast<MemoryFile*>(user);
-    auto end = static_cast<size_t>(m->pos + count);
-    if (m->bytes.size() < end) m->bytes.resize(end);
-    std::memcpy(m->bytes.data() + m->pos, ptr, static_cast<size_t>(count));
-    m->pos += count;
-    return count;
-}
-sf_count_t vio_tell(void* user) { return static_cast<MemoryFile*>(user)->pos; }
-
 bool encode_mp3(const std::vector<float>& interleaved, std::string& out) {
-    SF_VIRTUAL_IO io{vio_length, vio_seek, vio_read, vio_write, vio_tell};
-    MemoryFile file;
-    SF_INFO info{};
-    info.samplerate = RATE;
-    info.channels = 2;
-    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
-    SNDFILE* sf = sf_open_virtual(&io, SFM_WRITE, &info, &file);
-    if (!sf) {
-        log_error("assetgen: the MP3 encoder could not start: %s", sf_strerror(nullptr));
-        return false;
-    }
-    int mode = SF_BITRATE_MODE_CONSTANT;
-    sf_command(sf, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));
-    double level = 0.3;  // about 192 kbit/s
-    sf_command(sf, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
-    auto frames = static_cast<sf_count_t>(interleaved.size() / 2);
-    bool ok = sf_writef_float(sf, interleaved.data(), frames) == frames;
-    ok = sf_close(sf) == 0 && ok;
-    if (!ok) {
-        log_error("assetgen: the MP3 encoder failed.");
-        return false;
-    }
-    out = std::move(file.bytes);
-    return true;
+    std::string error;
+    bool ok = SoundEncoder::encode(interleaved, 2, RATE, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III,
+                                   [](SNDFILE* sf) {
+                                       int mode = SF_BITRATE_MODE_CONSTANT;
+                                       sf_command(sf, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));
+                                       double level = 0.3;  // about 192 kbit/s
+                                       sf_command(sf, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
+                                   },
+                                   out, error);
+    if (!ok) log_error("assetgen: the MP3 encoder failed: %s.", error.c_str());
+    return ok;
 }
 
 bool make_producer_jingle(AssetOutput& out) {

@@ -14,6 +14,7 @@
 
 #include "platform/core/log.h"
 #include "tools/assetgen/asset_registry.h"
+#include "tools/assetgen/sound_encoder.h"
 
 namespace {
 
@@ -245,52 +246,17 @@ bool fix_ogg_serial(std::string& data) {
     return true;
 }
 
-// Encodes to Ogg Vorbis in memory through libsndfile's virtual I/O.
-struct MemoryFile {
-    std::string bytes;
-    sf_count_t pos = 0;
-};
-
-sf_count_t mf_length(void* u) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(u)->bytes.size()); }
-sf_count_t mf_seek(sf_count_t off, int whence, void* u) {
-    auto* m = static_cast<MemoryFile*>(u);
-    const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->pos : static_cast<sf_count_t>(m->bytes.size());
-    m->pos = std::max<sf_count_t>(0, base + off);
-    return m->pos;
-}
-sf_count_t mf_read(void* ptr, sf_count_t count, void* u) {
-    auto* m = static_cast<MemoryFile*>(u);
-    const sf_count_t n = std::max<sf_count_t>(0, std::min<sf_count_t>(count, static_cast<sf_count_t>(m->bytes.size()) - m->pos));
-    std::memcpy(ptr, m->bytes.data() + m->pos, static_cast<size_t>(n));
-    m->pos += n;
-    return n;
-}
-sf_count_t mf_write(const void* ptr, sf_count_t count, void* u) {
-    auto* m = static_cast<MemoryFile*>(u);
-    const size_t end = static_cast<size_t>(m->pos + count);
-    if (m->bytes.size() < end) m->bytes.resize(end);
-    std::memcpy(m->bytes.data() + m->pos, ptr, static_cast<size_t>(count));
-    m->pos += count;
-    return count;
-}
-sf_count_t mf_tell(void* u) { return static_cast<MemoryFile*>(u)->pos; }
-
 bool encode_ogg(const std::vector<float>& interleaved, std::string& out) {
-    MemoryFile file;
-    SF_VIRTUAL_IO io{mf_length, mf_seek, mf_read, mf_write, mf_tell};
-    SF_INFO info{};
-    info.samplerate = RATE;
-    info.channels = 2;
-    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    SNDFILE* f = sf_open_virtual(&io, SFM_WRITE, &info, &file);
-    if (!f) return false;
-    double quality = 0.45;
-    sf_command(f, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
-    const sf_count_t frames = static_cast<sf_count_t>(interleaved.size() / 2);
-    const bool ok = sf_writef_float(f, interleaved.data(), frames) == frames;
-    sf_close(f);
-    if (!ok) return false;
-    out = std::move(file.bytes);
+    std::string error;
+    if (!SoundEncoder::encode(interleaved, 2, RATE, SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+                              [](SNDFILE* sf) {
+                                  double quality = 0.45;
+                                  sf_command(sf, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
+                              },
+                              out, error)) {
+        log_error("assetgen: the Ogg Vorbis encoder failed: %s.", error.c_str());
+        return false;
+    }
     return fix_ogg_serial(out);
 }
 
