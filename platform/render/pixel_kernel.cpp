@@ -7,6 +7,12 @@
 #include "platform/core/log.h"
 #include "platform/render/image.h"
 
+namespace {
+double float_of(const Color* v) { return v ? v->r : 0.0; }
+Color color_of(const Color* v) { return v ? *v : Color(0, 0, 0, 0); }
+Vec2 vec2_of(const Color* v) { return v ? Vec2(v->r, v->g) : Vec2(); }
+}  // namespace
+
 const PixelKernel::Param* PixelKernel::find(Name name) const {
     for (const auto& p : _params)
         if (p.name == name) return &p;
@@ -76,20 +82,16 @@ bool PixelKernel::set_param(Name name, Vec2 value) {
     return true;
 }
 
-double PixelKernel::get_float(Name name) const {
+const Color* PixelKernel::stored(Name name, Type type, bool fallback) const {
     const Param* p = find(name);
-    return p && p->type == Type::Float ? p->value.r : 0.0;
+    if (!p || p->type != type) return nullptr;
+    return fallback ? &p->fallback : &p->value;
 }
 
-Color PixelKernel::get_color(Name name) const {
-    const Param* p = find(name);
-    return p && p->type == Type::Color ? p->value : Color(0, 0, 0, 0);
-}
-
-Vec2 PixelKernel::get_vec2(Name name) const {
-    const Param* p = find(name);
-    return p && p->type == Type::Vec2 ? Vec2(p->value.r, p->value.g) : Vec2();
-}
+// Every parameter is kept as a colour: a float in r, a vector in r and g.
+double PixelKernel::get_float(Name name) const { return float_of(stored(name, Type::Float, false)); }
+Color PixelKernel::get_color(Name name) const { return color_of(stored(name, Type::Color, false)); }
+Vec2 PixelKernel::get_vec2(Name name) const { return vec2_of(stored(name, Type::Vec2, false)); }
 
 bool PixelKernel::has_param(Name name) const { return find(name) != nullptr; }
 
@@ -108,20 +110,9 @@ void PixelKernel::clear_param(Name name) {
     params_changed();
 }
 
-double PixelKernel::default_float(Name name) const {
-    const Param* p = find(name);
-    return p && p->type == Type::Float ? p->fallback.r : 0.0;
-}
-
-Color PixelKernel::default_color(Name name) const {
-    const Param* p = find(name);
-    return p && p->type == Type::Color ? p->fallback : Color(0, 0, 0, 0);
-}
-
-Vec2 PixelKernel::default_vec2(Name name) const {
-    const Param* p = find(name);
-    return p && p->type == Type::Vec2 ? Vec2(p->fallback.r, p->fallback.g) : Vec2();
-}
+double PixelKernel::default_float(Name name) const { return float_of(stored(name, Type::Float, true)); }
+Color PixelKernel::default_color(Name name) const { return color_of(stored(name, Type::Color, true)); }
+Vec2 PixelKernel::default_vec2(Name name) const { return vec2_of(stored(name, Type::Vec2, true)); }
 
 std::shared_ptr<Image> PixelKernel::apply_to(const Image& src, double pixel_scale) const {
     auto out = Image::create(src.width(), src.height());

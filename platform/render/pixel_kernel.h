@@ -70,6 +70,8 @@ private:
         bool own = false;
     };
     const Param* find(Name name) const;
+    // The value (or the default) of a parameter of that type; null for none.
+    const Color* stored(Name name, Type type, bool fallback) const;
     Param* find_of(Name name, Type type, const char* what);
     void store(Param& p, const Color& value);
     std::vector<Param> _params;
