@@ -13,7 +13,7 @@
 
 #include "platform/core/log.h"
 #include "tools/assetgen/asset_registry.h"
-#include "tools/assetgen/sound_encoder.h"
+#include "tools/assetgen/memory_sound_file.h"
 
 namespace {
 constexpr double PI = std::numbers::pi;
@@ -89,7 +89,7 @@ double measure_lufs(const std::vector<float>& interleaved) {
 
 bool encode_mp3(const std::vector<float>& interleaved, std::string& out) {
     std::string error;
-    bool ok = SoundEncoder::encode(interleaved, 2, RATE, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III,
+    bool ok = MemorySoundFile::encode(interleaved, 2, RATE, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III,
                                    [](SNDFILE* sf) {
                                        int mode = SF_BITRATE_MODE_CONSTANT;
                                        sf_command(sf, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));

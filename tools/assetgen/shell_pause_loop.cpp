@@ -14,7 +14,7 @@
 
 #include "platform/core/log.h"
 #include "tools/assetgen/asset_registry.h"
-#include "tools/assetgen/sound_encoder.h"
+#include "tools/assetgen/memory_sound_file.h"
 
 namespace {
 
@@ -248,7 +248,7 @@ bool fix_ogg_serial(std::string& data) {
 
 bool encode_ogg(const std::vector<float>& interleaved, std::string& out) {
     std::string error;
-    if (!SoundEncoder::encode(interleaved, 2, RATE, SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+    if (!MemorySoundFile::encode(interleaved, 2, RATE, SF_FORMAT_OGG | SF_FORMAT_VORBIS,
                               [](SNDFILE* sf) {
                                   double quality = 0.45;
                                   sf_command(sf, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);

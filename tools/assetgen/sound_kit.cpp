@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "platform/core/log.h"
+#include "tools/assetgen/memory_sound_file.h"
 
 namespace sound_kit {
 
@@ -122,82 +123,21 @@ float peak(const std::vector<float>& interleaved) {
     return p;
 }
 
-namespace {
-
-struct MemoryFile {
-    std::string bytes;
-    sf_count_t pos = 0;
-};
-
-sf_count_t mem_length(void* u) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(u)->bytes.size()); }
-sf_count_t mem_seek(sf_count_t off, int whence, void* u) {
-    auto* m = static_cast<MemoryFile*>(u);
-    const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->pos : static_cast<sf_count_t>(m->bytes.size());
-    m->pos = std::max<sf_count_t>(0, base + off);
-    return m->pos;
-}
-sf_count_t mem_read(void* ptr, sf_count_t count, void* u) {
-    auto* m = static_cast<MemoryFile*>(u);
-    const sf_count_t left = std::max<sf_count_t>(0, static_cast<sf_count_t>(m->bytes.size()) - m->pos);
-    const sf_count_t n = std::min(count, left);
-    if (n > 0) std::memcpy(ptr, m->bytes.data() + m->pos, static_cast<std::size_t>(n));
-    m->pos += n;
-    return n;
-}
-sf_count_t mem_write(const void* ptr, sf_count_t count, void* u) {
-    auto* m = static_cast<MemoryFile*>(u);
-    const auto end = static_cast<std::size_t>(m->pos + count);
-    if (m->bytes.size() < end) m->bytes.resize(end);
-    std::memcpy(m->bytes.data() + m->pos, ptr, static_cast<std::size_t>(count));
-    m->pos += count;
-    return count;
-}
-sf_count_t mem_tell(void* u) { return static_cast<MemoryFile*>(u)->pos; }
-
-}  // namespace
-
 bool encode_mp3(const std::vector<float>& interleaved, std::string& out) {
-    SF_VIRTUAL_IO io{mem_length, mem_seek, mem_read, mem_write, mem_tell};
-    MemoryFile file;
-    SF_INFO info{};
-    info.samplerate = RATE;
-    info.channels = 2;
-    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
-    SNDFILE* sf = sf_open_virtual(&io, SFM_WRITE, &info, &file);
-    if (!sf) {
-        log_error("assetgen: the MP3 encoder could not start: %s", sf_strerror(nullptr));
-        return false;
-    }
-    int mode = SF_BITRATE_MODE_CONSTANT;
-    sf_command(sf, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));
-    double level = 0.35;
-    sf_command(sf, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
-    const auto frames = static_cast<sf_count_t>(interleaved.size() / 2);
-    bool ok = sf_writef_float(sf, interleaved.data(), frames) == frames;
-    ok = sf_close(sf) == 0 && ok;
-    if (!ok) {
-        log_error("assetgen: the MP3 encoder failed.");
-        return false;
-    }
-    out = std::move(file.bytes);
-    return true;
+    std::string error;
+    bool ok = MemorySoundFile::encode(interleaved, 2, RATE, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III,
+                                      [](SNDFILE* sf) {
+                                          int mode = SF_BITRATE_MODE_CONSTANT;
+                                          sf_command(sf, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));
+                                          double level = 0.35;
+                                          sf_command(sf, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
+                                      },
+                                      out, error);
+    if (!ok) log_error("assetgen: the MP3 encoder failed: %s.", error.c_str());
+    return ok;
 }
 
-std::vector<float> decode(const std::string& bytes) {
-    SF_VIRTUAL_IO io{mem_length, mem_seek, mem_read, mem_write, mem_tell};
-    MemoryFile file{bytes, 0};
-    SF_INFO info{};
-    SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, &file);
-    if (!sf) return {};
-    std::vector<float> out;
-    if (info.channels == 2 && info.frames > 0) {
-        out.resize(static_cast<std::size_t>(info.frames) * 2);
-        const sf_count_t got = sf_readf_float(sf, out.data(), info.frames);
-        out.resize(static_cast<std::size_t>(std::max<sf_count_t>(0, got)) * 2);
-    }
-    sf_close(sf);
-    return out;
-}
+std::vector<float> decode(const std::string& bytes) { return MemorySoundFile::decode(bytes, 2); }
 
 bool check_shipped(const char* what, const std::string& mp3, bool as_loop, double integrated, double quiet,
                    double loudest, double tolerance) {

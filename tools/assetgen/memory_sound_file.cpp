@@ -1,4 +1,4 @@
-#include "tools/assetgen/sound_encoder.h"
+#include "tools/assetgen/memory_sound_file.h"
 
 #include <sndfile.h>
 
@@ -44,7 +44,7 @@ sf_count_t write(const void* ptr, sf_count_t count, void* user) {
 sf_count_t tell(void* user) { return file_of(user).pos; }
 }  // namespace
 
-bool SoundEncoder::encode(const std::vector<float>& interleaved, int channels, int rate, int format,
+bool MemorySoundFile::encode(const std::vector<float>& interleaved, int channels, int rate, int format,
                           const std::function<void(SNDFILE*)>& configure, std::string& out, std::string& error) {
     SF_VIRTUAL_IO io{length, seek, read, write, tell};
     MemoryFile file;
@@ -67,4 +67,20 @@ bool SoundEncoder::encode(const std::vector<float>& interleaved, int channels, i
     }
     out = std::move(file.bytes);
     return true;
+}
+
+std::vector<float> MemorySoundFile::decode(const std::string& bytes, int channels) {
+    SF_VIRTUAL_IO io{length, seek, read, write, tell};
+    MemoryFile file{bytes, 0};
+    SF_INFO info{};
+    SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, &file);
+    if (!sf) return {};
+    std::vector<float> out;
+    if (info.channels == channels && info.frames > 0) {
+        out.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(channels));
+        const sf_count_t got = sf_readf_float(sf, out.data(), info.frames);
+        out.resize(static_cast<std::size_t>(std::max<sf_count_t>(0, got)) * static_cast<std::size_t>(channels));
+    }
+    sf_close(sf);
+    return out;
 }
