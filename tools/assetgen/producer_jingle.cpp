@@ -2,7 +2,6 @@
 // beat the producer card's shine starts on. Synthesised here, levelled by measured loudness and
 // written as MP3 with libsndfile.
 #include <ebur128.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +11,7 @@
 
 #include "platform/core/log.h"
 #include "tools/assetgen/asset_registry.h"
-#include "tools/assetgen/memory_sound_file.h"
+#include "tools/assetgen/sound_kit.h"
 
 namespace {
 constexpr double PI = std::numbers::pi;
@@ -86,20 +85,6 @@ double measure_lufs(const std::vector<float>& interleaved) {
     return lufs;
 }
 
-bool encode_mp3(const std::vector<float>& interleaved, std::string& out) {
-    std::string error;
-    bool ok = MemorySoundFile::encode(interleaved, 2, RATE, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III,
-                                   [](SNDFILE* sf) {
-                                       int mode = SF_BITRATE_MODE_CONSTANT;
-                                       sf_command(sf, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));
-                                       double level = 0.3;  // about 192 kbit/s
-                                       sf_command(sf, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
-                                   },
-                                   out, error);
-    if (!ok) log_error("assetgen: the MP3 encoder failed: %s.", error.c_str());
-    return ok;
-}
-
 bool make_producer_jingle(AssetOutput& out) {
     auto total = static_cast<size_t>(LENGTH * RATE);
     std::vector<double> left(total, 0.0), right(total, 0.0);
@@ -129,7 +114,7 @@ bool make_producer_jingle(AssetOutput& out) {
     for (float& s : mix) s = static_cast<float>(s * gain);
 
     std::string bytes;
-    if (!encode_mp3(mix, bytes)) return false;
+    if (!sound_kit::encode_mp3(mix, bytes, 0.3)) return false;  // about 192 kbit/s
     return out.write_bytes("addons/keelwork/branding/pellwick_productions_jingle.mp3", bytes);
 }
 }  // namespace

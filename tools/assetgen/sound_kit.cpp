@@ -122,13 +122,13 @@ float peak(const std::vector<float>& interleaved) {
     return p;
 }
 
-bool encode_mp3(const std::vector<float>& interleaved, std::string& out) {
+bool encode_mp3(const std::vector<float>& interleaved, std::string& out, double compression_level) {
     std::string error;
     bool ok = MemorySoundFile::encode(interleaved, 2, RATE, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III,
-                                      [](SNDFILE* sf) {
+                                      [compression_level](SNDFILE* sf) {
                                           int mode = SF_BITRATE_MODE_CONSTANT;
                                           sf_command(sf, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));
-                                          double level = 0.35;
+                                          double level = compression_level;
                                           sf_command(sf, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
                                       },
                                       out, error);

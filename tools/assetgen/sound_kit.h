@@ -38,8 +38,9 @@ void reverb(Stereo& s, float wet);
 void soft_knee(std::vector<float>& interleaved);
 float peak(const std::vector<float>& interleaved);
 
-// Constant bit rate MP3 of interleaved stereo at RATE; false when the encoder fails.
-bool encode_mp3(const std::vector<float>& interleaved, std::string& out);
+// Constant bit rate MP3 of interleaved stereo at RATE, at libsndfile's compression level (0 the
+// highest bit rate, 1 the lowest); false when the encoder fails.
+bool encode_mp3(const std::vector<float>& interleaved, std::string& out, double compression_level = 0.35);
 // The samples an MP3 decodes to (interleaved stereo); empty when it cannot be read.
 std::vector<float> decode(const std::string& bytes);
 
