@@ -204,9 +204,14 @@ bool Compositor::upload(Layer& l, FrameStats& stats) {
         l.release_texture();
         l._texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, l._px_w, l._px_h);
         if (!l._texture) {
-            log_error("A layer of %d x %d pixels could not get a texture: %s", l._px_w, l._px_h, SDL_GetError());
+            // Said once per size: the layer is offered again every frame it is shown.
+            if (l._px_w != l._untextured_w || l._px_h != l._untextured_h)
+                log_error("A layer of %d x %d pixels could not get a texture: %s", l._px_w, l._px_h, SDL_GetError());
+            l._untextured_w = l._px_w;
+            l._untextured_h = l._px_h;
             return false;
         }
+        l._untextured_w = l._untextured_h = 0;
         SDL_SetTextureScaleMode(l._texture, SDL_ScaleModeLinear);
         l._tex_w = l._px_w;
         l._tex_h = l._px_h;

@@ -182,9 +182,14 @@ long long Layer::rasterise(const Viewport& viewport) {
     if (_full_redraw) {
         Geometry g = geometry_for(viewport);
         if (g.w > Image::MAX_SIDE || g.h > Image::MAX_SIDE) {
-            log_error("A layer of %d x %d pixels is too large to draw.", g.w, g.h);
+            // Said once per size: the layer asks again every frame it is shown.
+            if (g.w != _refused_w || g.h != _refused_h)
+                log_error("A layer of %d x %d pixels is too large to draw.", g.w, g.h);
+            _refused_w = g.w;
+            _refused_h = g.h;
             return 0;
         }
+        _refused_w = _refused_h = 0;
         if (!_surface || g.w != _px_w || g.h != _px_h) {
             free_surface();
             _surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, g.w, g.h);

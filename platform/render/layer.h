@@ -142,11 +142,13 @@ private:
     int _upload_count = 0;
     bool _upload_all = true;
     uint64_t _rasterise_count = 0;
+    int _refused_w = 0, _refused_h = 0;  // the too-large size last refused, said once
 
     // The texture, owned through the compositor that made it.
     Compositor* _owner = nullptr;
     SDL_Texture* _texture = nullptr;
     int _tex_w = 0, _tex_h = 0;
+    int _untextured_w = 0, _untextured_h = 0;  // the size no texture could be made for, said once
     Layer* _owner_prev = nullptr;
     Layer* _owner_next = nullptr;
 };

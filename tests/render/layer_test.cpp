@@ -141,6 +141,21 @@ TEST(LayerTest, ARequestMadeWhileDrawingIsKept) {
     EXPECT_FALSE(layer.needs_redraw());
 }
 
+TEST(LayerTest, ALayerTooLargeToDrawIsReportedOncePerSize) {
+    Layer layer([](Canvas& c) { c.fill_rect({0, 0, 10, 10}, Color(1, 0, 0)); });
+    LogCapture log;
+    layer.set_rect({0, 0, 20000, 10});
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(layer.rasterise(at_scale(1)), 0);
+    layer.set_rect({0, 0, 10, 30000});
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(layer.rasterise(at_scale(1)), 0);
+    EXPECT_EQ(log.count(LogLevel::Error, "too large to draw"), 2);
+    layer.set_rect({0, 0, 10, 10});
+    EXPECT_GT(layer.rasterise(at_scale(1)), 0);
+    layer.set_rect({0, 0, 20000, 10});
+    EXPECT_EQ(layer.rasterise(at_scale(1)), 0);
+    EXPECT_EQ(log.count(LogLevel::Error, "too large to draw"), 3) << "said again after it drew in between";
+}
+
 TEST(LayerTest, OpaqueLayersSitOnWholePixels) {
     Layer layer([](Canvas& c) { c.fill_rect({0, 0, 101, 51}, Color(1, 1, 1)); });
     layer.set_opaque(true);
