@@ -20,6 +20,7 @@
 #include "addons/keelwork/modules/ui/kw_guided_gesture_overlay.h"
 #include "addons/keelwork/opening/kw_producer_logo.h"
 #include "addons/keelwork/opening/kw_splash_handoff.h"
+#include "addons/keelwork/services/kw_audio_director.h"
 #include "addons/keelwork/services/kw_platform_bridge.h"
 #include "platform/audio/audio_stream_player.h"
 #include "platform/audio/audio_stream_wav.h"
@@ -129,6 +130,16 @@ const Case CASES[] = {
          player->play(0.9);  // crosses the loop's joint while counted
      },
      [](Control& s, int) { EXPECT_TRUE(s.get_node_as<AudioStreamPlayer>("Music")->is_playing()); }, 3, false},
+    {"ducked_music",
+     [](Control& s) {
+         std::vector<float> tone(96000);
+         for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.2f * static_cast<float>((i / 40) % 2) - 0.1f;
+         auto* director = s.add(std::make_unique<KWAudioDirector>());
+         director->play_music(AudioStreamWav::from_samples(tone, 2, 48000));
+         director->duck_music(-12, 0.5, 1.0, 0.5);
+     },
+     [](Control& s, int) { EXPECT_TRUE(s.get_node_as<KWAudioDirector>("AudioDirector")->is_music_ducking()); }, 3,
+     false},
     {"splash_handoff",
      [](Control& s) {
          auto handoff = std::make_unique<KWSplashHandoff>();
