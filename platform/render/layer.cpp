@@ -187,17 +187,29 @@ long long Layer::rasterise(const Viewport& viewport) {
                 log_error("A layer of %d x %d pixels is too large to draw.", g.w, g.h);
             _refused_w = g.w;
             _refused_h = g.h;
+            free_surface();  // the pixels of another size must not stand in for it
             return 0;
         }
-        _refused_w = _refused_h = 0;
         if (!_surface || g.w != _px_w || g.h != _px_h) {
             free_surface();
             _surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, g.w, g.h);
+            if (cairo_surface_status(_surface) != CAIRO_STATUS_SUCCESS) {
+                // No memory for the pixels: nothing is drawn or handed out until a size fits.
+                if (g.w != _refused_w || g.h != _refused_h)
+                    log_error("A layer of %d x %d pixels could not be drawn: %s.", g.w, g.h,
+                              cairo_status_to_string(cairo_surface_status(_surface)));
+                _refused_w = g.w;
+                _refused_h = g.h;
+                cairo_surface_destroy(_surface);
+                _surface = nullptr;
+                return 0;
+            }
             _cr = cairo_create(_surface);
             _px_w = g.w;
             _px_h = g.h;
             _upload_all = true;
         }
+        _refused_w = _refused_h = 0;
         _geom = g;
     }
     if (_full_redraw || _dirty_count > 0) {

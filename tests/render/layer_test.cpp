@@ -154,6 +154,7 @@ TEST(LayerTest, ALayerTooLargeToDrawIsReportedOncePerSize) {
     layer.set_rect({0, 0, 20000, 10});
     EXPECT_EQ(layer.rasterise(at_scale(1)), 0);
     EXPECT_EQ(log.count(LogLevel::Error, "too large to draw"), 3) << "said again after it drew in between";
+    EXPECT_FALSE(layer.surface()) << "the pixels of the smaller size are not shown in its place";
 }
 
 TEST(LayerTest, OpaqueLayersSitOnWholePixels) {
