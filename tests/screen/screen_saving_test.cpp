@@ -141,6 +141,7 @@ TEST_F(ScreenSaving, PlayIsPressedOnceTheTitleIsUpWhenAsked) {
     step(2);
     EXPECT_TRUE(part("Game")->is_visible_in_tree());
     EXPECT_FALSE(shell()->get_node_as<Control>("UI/TitleOverlay")->is_visible());
+    EXPECT_EQ(screen()->cold_text_faces(), 0) << "faces left cold are warmed when play begins";
 }
 
 TEST_F(ScreenSaving, ReducedMotionReachesTheMapBeforeItIsOpened) {

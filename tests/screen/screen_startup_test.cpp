@@ -28,6 +28,8 @@ TEST_F(ScreenStartup, WaitsHiddenBehindTheTitleUntilPlay) {
     EXPECT_TRUE(message().empty());
     EXPECT_FALSE(part<AudioStreamPlayer>("MainTune")->is_playing());
     EXPECT_EQ(screen()->tutorial_step(), BenchScreen::TAP_SOURCE);
+    // Its own faces were warmed behind the title, so the first frame of play has no cold text.
+    EXPECT_EQ(screen()->cold_text_faces(), 0);
     // A touch where the board's first generator lies reaches nothing of the game.
     const int energy = game().energy.current();
     app->tap(at({0, 0}));

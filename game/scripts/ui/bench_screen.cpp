@@ -34,6 +34,8 @@
 #include "platform/device/device.h"
 #include "platform/i18n/format_translated.h"
 #include "platform/i18n/translation_server.h"
+#include "platform/render/compositor.h"
+#include "platform/render/font_system.h"
 #include "platform/res/resource_loader.h"
 #include "platform/scene/scene_registry.h"
 #include "platform/scene/scene_tree.h"
@@ -45,11 +47,17 @@
 #include "platform/ui/panel_container.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/tween.h"
+#include "platform/ui/ui_root.h"
 #include "platform/ui/vbox_container.h"
 
 namespace {
 
 const Name MUSIC_BUS{"Music"};
+
+// The roles of the game's own texts: the loading screen warms the app theme's faces, these are
+// the screen's.
+const char* const TEXT_ROLES[] = {"GameValue",     "IsleRow",       "StepLine",      "RestoreButton",
+                                  "StatusMessage", "SellZoneLabel", "GameNavButton", "GuidedTourMessage"};
 
 std::string compose(std::string_view key, std::vector<Value> args) {
     return format_translated(tr(key), args);
@@ -233,7 +241,37 @@ void BenchScreen::_ready() {
     _status->set_message("");
     _message_left = 0;
     _refresh_all();
+    _queue_font_warmups();
     set_process(true);
+}
+
+void BenchScreen::_queue_font_warmups() {
+    for (const char* role : TEXT_ROLES) {
+        const ThemeFont face = _theme->font(Name(role));
+        TextStyle style;
+        style.family = face.family;
+        style.weight = face.weight;
+        style.italic = face.italic;
+        style.size = _theme->font_size(Name(role));
+        if (std::find(_font_warmups.begin(), _font_warmups.end(), style) == _font_warmups.end())
+            _font_warmups.push_back(style);
+    }
+}
+
+void BenchScreen::_warm_fonts(bool all) {
+    // One face a frame behind the title; whatever is left at once when play begins.
+    if (_font_warmups.empty()) return;
+    double scale = 1.0;
+    if (UiRoot* ui = UiRoot::of(tree()))
+        if (Compositor* c = ui->compositor()) scale = c->viewport().scale;
+    const std::string characters = TranslationServer::instance().characters_in_use();
+    if (all) {
+        FontSystem::instance().warm_up(_font_warmups, scale, characters);
+        _font_warmups.clear();
+        return;
+    }
+    FontSystem::instance().warm_up({_font_warmups.back()}, scale, characters);
+    _font_warmups.pop_back();
 }
 
 void BenchScreen::_connect_model() {
@@ -325,6 +363,7 @@ void BenchScreen::_process(double delta) {
     if (_game && _play_root->is_visible() && _game->refresh_energy() > 0) _refresh_orders();
     // A gesture the board dropped without a release (the pointer was cancelled) sends nothing.
     if (!_board->is_dragging() && _status->is_sell_zone_shown()) _status->hide_sell_zone();
+    if (!_font_warmups.empty() && !_play_root->is_visible()) _warm_fonts(false);
     if (_play_asked) _press_play_if_asked();
 }
 
@@ -567,6 +606,7 @@ std::shared_ptr<Tween> BenchScreen::readout_pulse(int readout) const {
 // ---------------------------------------------------------------- play, pause, quit
 
 void BenchScreen::_on_play_requested() {
+    _warm_fonts(true);
     _play_root->show();
     _start_main_tune();
     _game->refresh_energy();

@@ -19,6 +19,7 @@
 #include "platform/core/picture.h"
 #include "platform/core/signal.h"
 #include "platform/core/value.h"
+#include "platform/render/text_style.h"
 #include "platform/ui/control.h"
 #include "platform/ui/style_box.h"
 
@@ -130,6 +131,8 @@ public:
     Value save_record() const;
     // The running pulse of a readout (0 energy, 1 coins, 2 stars), or none.
     std::shared_ptr<Tween> readout_pulse(int readout) const;
+    // Faces of the screen's own texts not yet warmed (shaped and rasterised once, behind the title).
+    int cold_text_faces() const { return static_cast<int>(_font_warmups.size()); }
     // The three difficulties in order; a missing record is none.
     const std::array<std::shared_ptr<const Difficulty>, 3>& difficulties() const { return _difficulties; }
 
@@ -242,12 +245,15 @@ private:
     void _set_test_unlock(bool unlocked);
 
     void _follow_app_fonts();
+    void _queue_font_warmups();
+    void _warm_fonts(bool all);
 
     AppShell* _shell = nullptr;
     std::unique_ptr<MergeGame> _game;
     std::shared_ptr<const WorldSet> _worlds;
     std::array<std::shared_ptr<const Difficulty>, 3> _difficulties;
     std::shared_ptr<Theme> _theme;
+    std::vector<TextStyle> _font_warmups;
     bool _started = false;
     bool _leaving_done = false;
     bool _play_asked = false;
