@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "addons/keelwork/modules/ui/kw_guided_gesture_overlay.h"
 #include "addons/keelwork/services/kw_audio_director.h"
@@ -28,6 +29,7 @@
 #include "game/scripts/ui/readout_row.h"
 #include "game/scripts/ui/restore_row.h"
 #include "game/scripts/ui/status_panel.h"
+#include "game/scripts/ui/tour_targets.h"
 #include "platform/audio/audio_stream_player.h"
 #include "platform/core/log.h"
 #include "platform/core/records.h"
@@ -363,6 +365,7 @@ void BenchScreen::_process(double delta) {
     if (_game && _play_root->is_visible() && _game->refresh_energy() > 0) _refresh_orders();
     // A gesture the board dropped without a release (the pointer was cancelled) sends nothing.
     if (!_board->is_dragging() && _status->is_sell_zone_shown()) _status->hide_sell_zone();
+    if (_tutorial_wait_request == _tutorial_layout_request) _present_tutorial_after_layout();
     if (!_font_warmups.empty() && !_play_root->is_visible()) _warm_fonts(false);
     if (_play_asked) _press_play_if_asked();
 }
@@ -380,7 +383,7 @@ void BenchScreen::_exit_tree() {
         _leaving_done = true;
         if (_save_due > 0) _write_save();
         if (_main_tune) _main_tune->stop();
-        ++_tutorial_layout_request;
+        _cancel_tutorial_wait();
     }
     Control::_exit_tree();
 }
@@ -404,13 +407,19 @@ void BenchScreen::_write_save() {
 
 // ---------------------------------------------------------------- board input
 
-// Until the tour has its steps, every gesture takes the ordinary road.
-bool BenchScreen::_tour_lets_through() const { return true; }
+bool BenchScreen::_tour_lets_through() const { return _tutorial_step >= COMPLETE && !_tutorial_replaying; }
 
 Vec2 BenchScreen::_board_to_screen(Vec2 where) const { return _board->to_global(where); }
 
 void BenchScreen::_on_cell_tapped(Cell cell) {
-    if (!_tour_lets_through()) return;
+    if (_tutorial_replaying) return;
+    if (_tutorial_step < COMPLETE) {
+        if (_tutorial_step != TAP_SOURCE || cell != _tutorial_source) return;
+        const bool produced = _game->tap(cell);
+        _board->refresh();
+        if (produced) _advance_tutorial(MERGE);
+        return;
+    }
     const BoardItem* item = _game->board.item_at(cell);
     if (!item) return;
     if (item->is_generator) {
@@ -422,8 +431,16 @@ void BenchScreen::_on_cell_tapped(Cell cell) {
     if (!name.empty()) _say(name);
 }
 
-void BenchScreen::_on_drag_started(Cell) {
-    if (!_tour_lets_through()) return;
+void BenchScreen::_on_drag_started(Cell cell) {
+    if (_tutorial_replaying) {
+        _board->cancel_drag();
+        return;
+    }
+    if (_tutorial_step < COMPLETE) {
+        const bool in_pair = std::find(_tutorial_pair.begin(), _tutorial_pair.end(), cell) != _tutorial_pair.end();
+        if (_tutorial_step != MERGE || !in_pair) _board->cancel_drag();
+        return;
+    }
     _status->show_sell_zone(tr("SELL_HINT"));
 }
 
@@ -437,7 +454,23 @@ void BenchScreen::_on_drag_finished(Cell from, Cell to, Vec2 where) {
     const Vec2 point = _board_to_screen(where);
     const bool over_sell = sell_shown && _status->sell_zone_contains(point);
     _status->hide_sell_zone();
-    if (!_tour_lets_through()) {
+    if (_tutorial_replaying) {
+        _board->refresh();
+        return;
+    }
+    if (_tutorial_step < COMPLETE) {
+        auto in_pair = [this](Cell c) {
+            return std::find(_tutorial_pair.begin(), _tutorial_pair.end(), c) != _tutorial_pair.end();
+        };
+        // Only the guided merge reaches the model: nothing is sold or handed in.
+        if (_tutorial_step == MERGE && from != to && in_pair(from) && in_pair(to)) {
+            if (_game->drop(from, to) == MergeBoard::Drop::MERGED) {
+                _board->refresh();
+                _refresh_orders();
+                _advance_tutorial(DELIVER);
+                return;
+            }
+        }
         _board->refresh();
         return;
     }
@@ -611,15 +644,19 @@ void BenchScreen::_on_play_requested() {
     _start_main_tune();
     _game->refresh_energy();
     _refresh_all();
-    if (_tutorial_step < COMPLETE && _shell) _shell->set_setting(AppSettings::KEY_HAS_PLAYED, true);
+    if (_tutorial_step < COMPLETE && _shell) {
+        // Stored before the shell looks at it, so its first-play help card never opens over the tour.
+        _shell->set_setting(AppSettings::KEY_HAS_PLAYED, true);
+        _queue_tutorial_step();
+    }
 }
 
 void BenchScreen::_on_quit_to_title_requested() {
     _play_root->hide();
     if (_main_tune) _main_tune->stop();
-    ++_tutorial_layout_request;
+    _cancel_tutorial_wait();
     _tutorial->close();
-    _tutorial_replaying = false;
+    if (_tutorial_replaying) _finish_tutorial_replay();
     _board->cancel_drag();
     _status->hide_sell_zone();
     _map->close();
@@ -632,7 +669,7 @@ void BenchScreen::_on_pause_requested(Name) {
     _board->cancel_drag();
     _status->hide_sell_zone();
     _tutorial_suspended = _tutorial->is_open();
-    ++_tutorial_layout_request;
+    _cancel_tutorial_wait();
     _tutorial->close();
     _write_save();
 }
@@ -640,7 +677,10 @@ void BenchScreen::_on_pause_requested(Name) {
 void BenchScreen::_on_resumed() {
     _game->refresh_energy();
     _refresh_all();
-    if (_tutorial_suspended || _tutorial_step < COMPLETE) _tutorial_suspended = false;
+    if (_tutorial_suspended || _tutorial_step < COMPLETE) {
+        _tutorial_suspended = false;
+        _queue_tutorial_step();
+    }
 }
 
 void BenchScreen::_on_locale_changed() {
@@ -648,11 +688,13 @@ void BenchScreen::_on_locale_changed() {
     _orders_shown = false;
     _refresh_all();
     if (_shell && _game->difficulty) _shell->set_settings_action_value(_difficulty_value(*_game->difficulty));
+    if (_tutorial->is_open()) _queue_tutorial_step();
 }
 
 void BenchScreen::_on_setting_changed(Name key, const Value& value) {
     if (key != AppSettings::KEY_REDUCED_MOTION) return;
     _map->set_reduced_motion(read_bool(value, false));
+    if (_tutorial->is_open()) _queue_tutorial_step();
 }
 
 // ---------------------------------------------------------------- rows
@@ -740,6 +782,7 @@ bool BenchScreen::_deliver_enabled(int slot) const {
     const MergeOrder* order = _game->orders.order_at(slot);
     if (!order || !order->is_fillable(_game->board)) return false;
     if (_tutorial_replaying) return false;
+    if (_tutorial_step < COMPLETE) return _tutorial_step == DELIVER && slot == _tutorial_order_slot;
     return true;
 }
 
@@ -806,7 +849,15 @@ void BenchScreen::_on_restore_pressed() {
 }
 
 void BenchScreen::_on_deliver_pressed(int slot) {
-    if (!_tour_lets_through()) return;
+    if (_tutorial_replaying) return;
+    if (_tutorial_step < COMPLETE) {
+        if (_tutorial_step != DELIVER || slot != _tutorial_order_slot) return;
+        if (!_game->deliver(slot)) return;
+        _board->refresh();
+        _refresh_orders();
+        _advance_tutorial(MAP);
+        return;
+    }
     if (_game->deliver(slot)) _board->refresh();
 }
 
@@ -862,7 +913,11 @@ void BenchScreen::_register_haptics() {
 // ---------------------------------------------------------------- overlays and layout
 
 void BenchScreen::_on_map_requested() {
-    if (!_tour_lets_through()) return;
+    if (_tutorial_replaying) return;
+    if (_tutorial_step < COMPLETE) {
+        if (_tutorial_step != MAP) return;
+        _finish_tutorial();
+    }
     _map->open(_game.get());
     _register_map_panel();
 }
@@ -974,23 +1029,244 @@ int BenchScreen::_difficulty_index() const {
     return 0;
 }
 
-void BenchScreen::_on_difficulty_pressed() {}
+void BenchScreen::_on_difficulty_pressed() {
+    if (!_shell) return;
+    _picker_question = ASKS_DIFFICULTY;
+    std::vector<std::string> options;
+    for (const auto& d : _difficulties) options.push_back(d ? _difficulty_choice_value(*d) : std::string());
+    _shell->open_settings_choice(Name("DIFFICULTY_TITLE"), options, _difficulty_index());
+}
 
-void BenchScreen::_on_picker_chosen(int) {}
+void BenchScreen::_on_picker_chosen(int index) {
+    // Cleared first, so no later answer is read as one to this question.
+    const Name question = _picker_question;
+    _picker_question = ASKS_NOTHING;
+    if (question == ASKS_WORLD) {
+        _collection->show_world(index);
+        return;
+    }
+    if (question == ASKS_MAP_WORLD) {
+        _map->show_world(index);
+        return;
+    }
+    if (question == ASKS_RESTART) {
+        if (index == 0) _start_over_on(_pending_difficulty);
+        return;
+    }
+    if (index == _difficulty_index()) return;
+    _pending_difficulty = index;
+    if (_game->is_untouched()) {
+        _start_over_on(index);
+        return;
+    }
+    _picker_question = ASKS_RESTART;
+    if (_shell)
+        _shell->open_settings_choice(Name("DIFFICULTY_RESTART_TITLE"),
+                                     {tr("DIFFICULTY_RESTART_YES"), tr("DIFFICULTY_RESTART_NO")}, 1);
+}
 
-void BenchScreen::_start_over_on(int) {}
+void BenchScreen::_start_over_on(int index) {
+    const int clamped = std::clamp(index, 0, static_cast<int>(_difficulties.size()) - 1);
+    _apply_difficulty(clamped);
+    if (_shell) _shell->set_setting(DIFFICULTY_KEY, clamped);
+    _game->start_new();
+    // The overlays showed the game that has just ended.
+    _map->close();
+    _collection->close();
+    _collection_opened_from_game = false;
+    _tutorial_replaying = false;
+    _tutorial_step = _shell ? TAP_SOURCE : COMPLETE;
+    _cancel_tutorial_wait();
+    _tutorial->close();
+    _point_views_at_level();
+    _refresh_all();
+    _refresh_restore();
+    _write_save();
+}
 
-void BenchScreen::_on_world_choice_requested(std::vector<std::string>, int) {}
+void BenchScreen::_on_world_choice_requested(std::vector<std::string> options, int current) {
+    if (!_shell) return;
+    _picker_question = ASKS_WORLD;
+    _shell->open_settings_choice(Name("WORLD_TITLE"), options, current);
+}
 
-void BenchScreen::_on_map_world_choice_requested(std::vector<std::string>, int) {}
+void BenchScreen::_on_map_world_choice_requested(std::vector<std::string> options, int current) {
+    if (!_shell) return;
+    _picker_question = ASKS_MAP_WORLD;
+    _shell->open_settings_choice(Name("WORLD_TITLE"), options, current);
+}
 
 // ---------------------------------------------------------------- the guided tour
 
-void BenchScreen::_on_guide_requested() {}
+BenchScreen::TutorialStep BenchScreen::_shown_step() const {
+    return _tutorial_replaying ? _tutorial_replay_step : _tutorial_step;
+}
 
-void BenchScreen::_on_tutorial_skipped() {}
+void BenchScreen::_advance_tutorial(TutorialStep to) {
+    _tutorial_step = to;
+    _mark_dirty();
+    _queue_tutorial_step();
+}
 
-void BenchScreen::_on_tutorial_advanced() {}
+void BenchScreen::_on_guide_requested() {
+    if (_tutorial_step < COMPLETE) {
+        _present_tutorial_step();
+        return;
+    }
+    _tutorial_replaying = true;
+    _tutorial_replay_step = TAP_SOURCE;
+    _present_tutorial_step();
+}
+
+void BenchScreen::_on_tutorial_skipped() {
+    if (_tutorial_replaying) _finish_tutorial_replay();
+    else _finish_tutorial();
+}
+
+void BenchScreen::_on_tutorial_advanced() {
+    if (!_tutorial_replaying) return;
+    _tutorial_replay_step = static_cast<TutorialStep>(_tutorial_replay_step + 1);
+    if (_tutorial_replay_step >= COMPLETE) {
+        _finish_tutorial_replay();
+        return;
+    }
+    _present_tutorial_step();
+}
+
+void BenchScreen::_finish_tutorial() {
+    _tutorial_step = COMPLETE;
+    _cancel_tutorial_wait();
+    _tutorial->close();
+    _tutorial_suspended = false;
+    _restore_normal_controls();
+    _write_save();
+}
+
+void BenchScreen::_finish_tutorial_replay() {
+    _tutorial_replaying = false;
+    _cancel_tutorial_wait();
+    _tutorial->close();
+    _restore_normal_controls();
+}
+
+void BenchScreen::_restore_normal_controls() {
+    _collection_button->set_disabled(false);
+    _map_button->set_disabled(false);
+    _status->guide()->set_disabled(false);
+    _refresh_restore();
+    _orders_shown = false;
+    _refresh_orders();
+}
+
+void BenchScreen::_cancel_tutorial_wait() { ++_tutorial_layout_request; }
+
+void BenchScreen::_queue_tutorial_step() {
+    _tutorial_wait_request = ++_tutorial_layout_request;
+    _tutorial_wait_asked = tree() ? tree()->frame_count() : 0;
+    _tutorial_wait_looks = 0;
+}
+
+void BenchScreen::_present_tutorial_after_layout() {
+    // The first look falls on the frame after the request: the layout has run by then.
+    if (!tree() || tree()->frame_count() <= _tutorial_wait_asked) return;
+    if (_tutorial_target_is_laid_out()) {
+        _tutorial_wait_request = -1;
+        _present_tutorial_step();
+        return;
+    }
+    if (++_tutorial_wait_looks >= TUTORIAL_LAYOUT_ATTEMPTS) {
+        _tutorial_wait_request = -1;
+        log_warning("Tutorial target did not settle inside its container.");
+    }
+}
+
+bool BenchScreen::_tutorial_target_is_laid_out() const {
+    auto has_area = [](const Rect2& r) { return r.size.x > 0 && r.size.y > 0; };
+    switch (_shown_step()) {
+    case TAP_SOURCE:
+    case MERGE: return _board->is_visible_in_tree() && has_area(_board->global_rect());
+    case DELIVER: {
+        const int slot = TourTargets::find_order_slot(_game->orders, _game->board, _tutorial_replaying);
+        const OrderCard* card = _order_card(slot);
+        if (!card || !card->is_visible_in_tree()) return false;
+        const Rect2 row = _orders->global_rect(), r = card->global_rect();
+        return has_area(row) && has_area(r) && r.position.x >= row.position.x - 0.5 &&
+               r.position.y >= row.position.y - 0.5 && r.end().x <= row.end().x + 0.5 && r.end().y <= row.end().y + 0.5;
+    }
+    case MAP: return _map_button->is_visible_in_tree() && has_area(_map_button->global_rect());
+    case COMPLETE: return false;
+    }
+    return false;
+}
+
+Rect2 BenchScreen::_cell_screen_rect(Cell cell) const {
+    const Rect2 local = _board->rect_of(cell);
+    const Vec2 a = _board->to_global(local.position), b = _board->to_global(local.end());
+    const Vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+    return {lo, hi - lo};
+}
+
+void BenchScreen::_present_tutorial_step() {
+    if (!_game || !_play_root->is_visible()) return;
+    const TutorialStep shown = _shown_step();
+    if (shown >= COMPLETE) {
+        _tutorial->close();
+        return;
+    }
+    _restore->button()->set_disabled(true);
+    _collection_button->set_disabled(true);
+    _status->guide()->set_disabled(true);
+    _map_button->set_disabled(!(shown == MAP && !_tutorial_replaying));
+    const bool reduced = _shell && _shell->is_reduced_motion();
+    const bool demonstration = _tutorial_replaying;
+    bool presented = false;
+    switch (shown) {
+    case TAP_SOURCE:
+        _tutorial_source = TourTargets::find_source(_game->board, TourTargets::starter_chain(_game->catalogue.get()));
+        if (_tutorial_source == NO_CELL) {
+            _on_tutorial_skipped();
+            return;
+        }
+        presented = _tutorial->present(tr("TUTORIAL_TAP_SOURCE"), _cell_screen_rect(_tutorial_source), {}, reduced,
+                                       demonstration);
+        break;
+    case MERGE: {
+        const Name preferred = _tutorial_replaying ? Name() : TourTargets::starter_chain(_game->catalogue.get());
+        _tutorial_pair = TourTargets::find_merge_pair(_game->board, preferred, !_tutorial_replaying);
+        const bool real = _tutorial_pair.size() == 2;
+        if (!real) _tutorial_pair = TourTargets::fallback_pair(_game->board, _tutorial_replaying);
+        if (_tutorial_pair.size() < 2) {
+            _on_tutorial_skipped();
+            return;
+        }
+        presented = _tutorial->present(tr(real ? "TUTORIAL_MERGE" : "TUTORIAL_MERGE_SHOWN"),
+                                       _cell_screen_rect(_tutorial_pair[0]), _cell_screen_rect(_tutorial_pair[1]),
+                                       reduced, demonstration);
+        break;
+    }
+    case DELIVER: {
+        _tutorial_order_slot = TourTargets::find_order_slot(_game->orders, _game->board, _tutorial_replaying);
+        const OrderCard* card = _order_card(_tutorial_order_slot);
+        if (!card) {
+            _queue_tutorial_step();
+            return;
+        }
+        presented = _tutorial->present(tr("TUTORIAL_DELIVER"), card->global_rect(), {}, reduced, demonstration);
+        break;
+    }
+    case MAP:
+        presented = _tutorial->present(tr("TUTORIAL_MAP"), _map_button->global_rect(), {}, reduced, demonstration);
+        break;
+    case COMPLETE: break;
+    }
+    // A refused step leaves nothing shown: the buttons it took away come back.
+    if (!presented) {
+        _collection_button->set_disabled(false);
+        _map_button->set_disabled(false);
+        _status->guide()->set_disabled(false);
+        _refresh_restore();
+    }
+}
 
 // ---------------------------------------------------------------- debug unlock
 

@@ -121,6 +121,12 @@ public:
     AppShell* shell() const { return _shell; }
     TutorialStep tutorial_step() const { return _tutorial_step; }
     bool is_tutorial_replaying() const { return _tutorial_replaying; }
+    TutorialStep tutorial_replay_step() const { return _tutorial_replay_step; }
+    // The cells and slot the tour's steps were last shown on.
+    Cell tutorial_source() const { return _tutorial_source; }
+    const std::vector<Cell>& tutorial_pair() const { return _tutorial_pair; }
+    int tutorial_order_slot() const { return _tutorial_order_slot; }
+    KWGuidedGestureOverlay* tutorial_overlay() const { return _tutorial; }
     // Seconds until the pending write of the record; 0 when none is pending.
     double save_due() const { return _save_due; }
     double message_left() const { return _message_left; }
@@ -232,11 +238,23 @@ private:
     void _on_world_choice_requested(std::vector<std::string> options, int current);
     void _on_map_world_choice_requested(std::vector<std::string> options, int current);
 
-    // The guided tour's gate: whether a gesture takes the ordinary road.
+    // The guided tour.
+    // Whether a gesture takes the ordinary road: no step pending and no replay.
     bool _tour_lets_through() const;
+    TutorialStep _shown_step() const;
     void _on_guide_requested();
     void _on_tutorial_skipped();
     void _on_tutorial_advanced();
+    void _finish_tutorial();
+    void _finish_tutorial_replay();
+    void _restore_normal_controls();
+    void _queue_tutorial_step();
+    void _cancel_tutorial_wait();
+    void _present_tutorial_after_layout();
+    bool _tutorial_target_is_laid_out() const;
+    void _present_tutorial_step();
+    Rect2 _cell_screen_rect(Cell cell) const;
+    void _advance_tutorial(TutorialStep to);
 
     // Debug unlock.
     void _apply_test_unlock();
@@ -261,8 +279,17 @@ private:
     // Tour.
     TutorialStep _tutorial_step = COMPLETE;
     bool _tutorial_replaying = false;
+    TutorialStep _tutorial_replay_step = TAP_SOURCE;
+    Cell _tutorial_source = NO_CELL;
+    std::vector<Cell> _tutorial_pair;
+    int _tutorial_order_slot = 0;
     bool _tutorial_suspended = false;
     int _tutorial_layout_request = 0;
+    // The layout wait under way: its request number, the frame it was asked in and the frames
+    // it has looked; no wait while the number is not the newest request.
+    int _tutorial_wait_request = -1;
+    uint64_t _tutorial_wait_asked = 0;
+    int _tutorial_wait_looks = 0;
 
     // Saving and the status line.
     double _save_due = 0;
