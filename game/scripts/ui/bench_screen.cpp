@@ -417,7 +417,7 @@ void BenchScreen::_on_cell_tapped(Cell cell) {
         if (_tutorial_step != TAP_SOURCE || cell != _tutorial_source) return;
         const bool produced = _game->tap(cell);
         _board->refresh();
-        if (produced) _advance_tutorial(MERGE);
+        if (produced) _advance_tutorial(MERGE, false);
         return;
     }
     const BoardItem* item = _game->board.item_at(cell);
@@ -466,8 +466,7 @@ void BenchScreen::_on_drag_finished(Cell from, Cell to, Vec2 where) {
         if (_tutorial_step == MERGE && from != to && in_pair(from) && in_pair(to)) {
             if (_game->drop(from, to) == MergeBoard::Drop::MERGED) {
                 _board->refresh();
-                _refresh_orders();
-                _advance_tutorial(DELIVER);
+                _advance_tutorial(DELIVER, true);
                 return;
             }
         }
@@ -854,8 +853,7 @@ void BenchScreen::_on_deliver_pressed(int slot) {
         if (_tutorial_step != DELIVER || slot != _tutorial_order_slot) return;
         if (!_game->deliver(slot)) return;
         _board->refresh();
-        _refresh_orders();
-        _advance_tutorial(MAP);
+        _advance_tutorial(MAP, true);
         return;
     }
     if (_game->deliver(slot)) _board->refresh();
@@ -1102,9 +1100,11 @@ BenchScreen::TutorialStep BenchScreen::_shown_step() const {
     return _tutorial_replaying ? _tutorial_replay_step : _tutorial_step;
 }
 
-void BenchScreen::_advance_tutorial(TutorialStep to) {
+void BenchScreen::_advance_tutorial(TutorialStep to, bool rebuild_orders) {
     _tutorial_step = to;
     _mark_dirty();
+    // The row's Deliver buttons follow the step.
+    if (rebuild_orders) _refresh_orders();
     _queue_tutorial_step();
 }
 

@@ -254,7 +254,7 @@ private:
     bool _tutorial_target_is_laid_out() const;
     void _present_tutorial_step();
     Rect2 _cell_screen_rect(Cell cell) const;
-    void _advance_tutorial(TutorialStep to);
+    void _advance_tutorial(TutorialStep to, bool rebuild_orders);
 
     // Debug unlock.
     void _apply_test_unlock();
