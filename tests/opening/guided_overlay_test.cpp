@@ -157,6 +157,23 @@ TEST_F(GuidedOverlayTest, CardKeepsItsHeightAndStaysOnScreenWhereverTheTargetIs)
     }
 }
 
+TEST_F(GuidedOverlayTest, TheCardKeepsClearOfWhereADragEnds) {
+    const Rect2 screen(0, 0, 1080, 1920);
+    struct Case {
+        Rect2 from, to;
+    } cases[] = {{{100, 600, 120, 120}, {500, 900, 120, 120}},
+                 {{500, 1300, 120, 120}, {300, 1000, 120, 120}},
+                 {{800, 300, 120, 120}, {200, 700, 120, 120}}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(overlay->present("Drag one item onto its twin.", c.from, c.to));
+        f.frame();
+        const Rect2 card = rect_of("Instruction");
+        EXPECT_TRUE(encloses(screen, card));
+        EXPECT_FALSE(card.intersects(c.from)) << c.from.top();
+        EXPECT_FALSE(card.intersects(c.to)) << c.to.top();
+    }
+}
+
 TEST_F(GuidedOverlayTest, ALongMessageGrowsTheCardButKeepsItOnScreen) {
     std::string text;
     for (int i = 0; i < 14; ++i) text += "Drag an item onto one just like it to merge them. ";

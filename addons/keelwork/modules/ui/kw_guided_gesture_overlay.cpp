@@ -168,6 +168,9 @@ void KWGuidedGestureOverlay::_layout_card() {
     double height = std::max(CARD_HEIGHT, _card->get_combined_minimum_size().y);
 
     Rect2 spot{to_local(_spotlight.position), _spotlight.size};
+    // A demonstrated drag ends where the player must see it: the card keeps clear of both ends.
+    if (_second.size.x > 0 && _second.size.y > 0)
+        spot = spot.merge(Rect2{to_local(_second.position), _second.size}.grow(SPOTLIGHT_MARGIN));
     double below = spot.bottom() + CARD_GAP, above = spot.top() - CARD_GAP - height;
     double lowest = s.y - CARD_EDGE_MARGIN - height;
     bool below_fits = below <= lowest, above_fits = above >= CARD_EDGE_MARGIN;
