@@ -119,6 +119,45 @@ TEST_F(ScreenPictures, TheRestoreRowInEachState) {
     }
 }
 
+TEST_F(ScreenPictures, TheTourStepByStep) {
+    for (const char* locale : {"en", "sv"}) {
+        const std::string suffix = std::string("_") + locale;
+        Value settings = Value::object();
+        settings["locale"] = locale;
+        boot(settings, {}, true);
+        play();
+        picture("tour_tap_source" + suffix);
+        tap_cell(screen()->tutorial_source());
+        picture("tour_merge" + suffix);
+        const auto pair = screen()->tutorial_pair();
+        ASSERT_EQ(pair.size(), 2u);
+        drag_cells(pair[0], pair[1]);
+        picture("tour_deliver" + suffix, std::string(locale) == "en");
+        app->tap(centre_of(screen()->order_card(0)->deliver_button()));
+        picture("tour_map" + suffix);
+        ASSERT_TRUE(app->tap("GameHost/Main/Game/MapButton"));
+        step();
+        ASSERT_TRUE(app->tap("GameHost/Main/Overlay/IsleMap/Frame/Column/Footer/Done"));
+        step();
+        ASSERT_TRUE(app->tap("GameHost/Main/Game/Safe/Layout/Status/Row/Marker/Guide"));
+        ASSERT_TRUE(app->tap("GameHost/Main/TutorialLayer/Tutorial/Instruction/Content/Continue"));
+        picture("tour_replay_merge" + suffix);
+        app.reset();
+    }
+}
+
+TEST_F(ScreenPictures, TheDifficultyAndRestartQuestions) {
+    boot_and_play(true, {}, true);
+    game().coins = 40;
+    game().wallet_changed.emit(game().coins, game().stars);
+    ASSERT_TRUE(app->tap("UI/Safe/SettingsButton"));
+    picture("settings_with_difficulty_row");
+    ASSERT_TRUE(app->tap("UI/SettingsOverlay/Rows/GameRow/Slot/GameActionButton"));
+    picture("question_difficulty");
+    ASSERT_TRUE(app->tap("UI/ChoicePicker/Scroll/Rows/Row2"));
+    picture("question_restart");
+}
+
 TEST_F(ScreenPictures, TravelOnOpensTheMapMidFlight) {
     boot_and_play(true, {}, true);
     game().stars = 1000;
