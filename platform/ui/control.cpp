@@ -159,18 +159,19 @@ void Control::update_rect(const Rect2* wanted) {
     double b = _anchor[SIDE_BOTTOM] * area.size.y + _offset[SIDE_BOTTOM];
     Vec2 pos{l, t};
     Vec2 sz{r - l, b - t};
+    // Offsets hold edges, so a size read back from them can be off by a rounding step. The rect
+    // asked for is the truth wherever the offsets agree with it that closely; otherwise the size
+    // the control has, so that moving its edges together never changes its size.
+    auto settle = [](double& got, double want, double scale) {
+        if (std::abs(got - want) <= 1e-9 * (1 + scale)) got = want;
+    };
+    const double sx = std::abs(l) + std::abs(r) + area.size.x, sy = std::abs(t) + std::abs(b) + area.size.y;
     if (wanted) {
-        // Offsets hold edges, so a size read back from them can be off by a rounding step; the
-        // rect asked for is the truth wherever the offsets agree with it that closely.
-        auto settle = [](double& got, double want, double scale) {
-            if (std::abs(got - want) <= 1e-9 * (1 + scale)) got = want;
-        };
-        double sx = std::abs(l) + std::abs(r) + area.size.x, sy = std::abs(t) + std::abs(b) + area.size.y;
         settle(pos.x, wanted->position.x, sx);
         settle(pos.y, wanted->position.y, sy);
-        settle(sz.x, wanted->size.x, sx);
-        settle(sz.y, wanted->size.y, sy);
     }
+    settle(sz.x, wanted ? wanted->size.x : _size.x, sx);
+    settle(sz.y, wanted ? wanted->size.y : _size.y, sy);
     Vec2 min = get_combined_minimum_size();
     auto grow = [](double& at, double& extent, double least, GrowDirection dir) {
         if (extent >= least) return;

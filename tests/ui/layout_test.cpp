@@ -124,6 +124,12 @@ TEST(Layout, MovingAControlNeverChangesItsSize) {
             ASSERT_EQ(sprite->size(), size) << "after a move to " << at.x << ", " << at.y;
             ASSERT_EQ(sprite->position(), at);
         }
+        // New anchors that keep the edges where they are keep the size too.
+        for (double anchor : {0.3, 0.77, 0.1, 0.5}) {
+            sprite->set_anchor(SIDE_LEFT, anchor);
+            sprite->set_anchor(SIDE_RIGHT, anchor);
+            ASSERT_EQ(sprite->size(), size) << "under anchors at " << anchor;
+        }
         f.frame();
         EXPECT_EQ(resized, 0);
         EXPECT_EQ(sprite->layer()->rect().size, size);
