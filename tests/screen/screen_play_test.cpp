@@ -419,6 +419,28 @@ TEST_F(ScreenPlay, AHardIsleLacksItsCollectionUntilTheLastRungIsMade) {
     EXPECT_EQ(restore_button()->style_for(ButtonState::Normal).shadow_size, 22);
 }
 
+TEST_F(ScreenPlay, WithBothDemandsUnmetOnlyTheTopOrdersAreSaidAndNeverBelowNought) {
+    auto both = std::make_shared<Difficulty>();
+    both->name_key = Name("DIFFICULTY_HARD");
+    both->top_orders_required = 2;
+    both->top_order_depth = 1;
+    both->requires_full_collection = true;
+    game().difficulty = both;
+    game().stars = 1000;
+    while (game().restore()) {
+    }
+    step();
+    EXPECT_EQ(shown("Game/Safe/Layout/Restore/Row/Text/Step"), fmt("NEEDS_TOP_ORDERS", {Value(2)}));
+    game().top_orders_delivered = 5;  // more than asked: the count says nought, not less
+    game().wallet_changed.emit(game().coins, game().stars);
+    const auto unmet = game().unmet_requirements();
+    ASSERT_FALSE(unmet.empty());
+    if (unmet.front() == MergeGame::REQUIRES_TOP_ORDERS)
+        EXPECT_EQ(shown("Game/Safe/Layout/Restore/Row/Text/Step"), fmt("NEEDS_TOP_ORDERS", {Value(0)}));
+    else
+        EXPECT_NE(shown("Game/Safe/Layout/Restore/Row/Text/Step").find("/"), std::string::npos);
+}
+
 TEST_F(ScreenPlay, TheJourneysEndHidesTheButtonAlsoAfterAnOverlay) {
     game().unlocked_for_testing = true;
     while (game().advance_level()) {
