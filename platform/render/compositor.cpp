@@ -85,10 +85,18 @@ struct Compositor::Placed {
 Compositor::Compositor(SDL_Renderer* renderer) : _renderer(renderer) {
     _frame.reserve(256);
     _previous.reserve(256);
+    _retired.reserve(64);
 }
 
 Compositor::~Compositor() {
+    _previous.clear();
     while (_layers) forget(*_layers);
+    destroy_retired();
+}
+
+void Compositor::destroy_retired() {
+    for (SDL_Texture* t : _retired) SDL_DestroyTexture(t);
+    _retired.clear();
 }
 
 void Compositor::set_background(const Color& color) {
@@ -113,7 +121,13 @@ void Compositor::adopt(Layer& layer) {
 
 void Compositor::forget(Layer& layer) {
     if (layer._owner != this) return;
-    if (layer._texture) SDL_DestroyTexture(layer._texture);
+    if (layer._texture) {
+        // A texture on screen stays until the next present, so the frame shown can still be read back.
+        bool shown = false;
+        for (const auto& p : _previous) shown = shown || p.texture == layer._texture;
+        if (shown) _retired.push_back(layer._texture);
+        else SDL_DestroyTexture(layer._texture);
+    }
     if (layer._owner_prev) layer._owner_prev->_owner_next = layer._owner_next;
     else _layers = layer._owner_next;
     if (layer._owner_next) layer._owner_next->_owner_prev = layer._owner_prev;
@@ -122,12 +136,13 @@ void Compositor::forget(Layer& layer) {
     layer._texture = nullptr;
     layer._tex_w = layer._tex_h = 0;
     layer._upload_all = true;
-    for (auto* list : {&_frame, &_previous})
-        for (auto& p : *list)
-            if (p.layer == &layer) {
-                p.layer = nullptr;
-                p.texture = nullptr;
-            }
+    for (auto& p : _frame)
+        if (p.layer == &layer) {
+            p.layer = nullptr;
+            p.texture = nullptr;
+        }
+    for (auto& p : _previous)
+        if (p.layer == &layer) p.layer = nullptr;
     // What is on screen still shows the layer; the next frame must present without it.
     _force = true;
 }
@@ -288,6 +303,7 @@ void Compositor::composite(std::span<Layer* const> layers) {
         std::swap(_frame, _previous);
         draw_all();
         SDL_RenderPresent(_renderer);
+        destroy_retired();
         stats.presents = 1;
         stats.layers_drawn = static_cast<int>(_previous.size());
         _force = false;

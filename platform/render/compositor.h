@@ -11,6 +11,7 @@
 #include "platform/render/viewport.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 class Image;
 class Layer;
 
@@ -37,8 +38,9 @@ public:
     const FrameStats& totals() const { return _totals; }
     void reset_totals() { _totals = {}; }
 
-    // The most recently composited frame, read back from the renderer (opaque pixels); null
-    // before the first frame or when the renderer cannot read back.
+    // The most recently presented frame, read back from the renderer (opaque pixels), also when
+    // its layers have gone since (a change of screen); null before the first frame or when the
+    // renderer cannot read back.
     std::shared_ptr<Image> capture();
 
     SDL_Renderer* renderer() const { return _renderer; }
@@ -52,6 +54,7 @@ private:
     void draw_all();
     void adopt(Layer& layer);
     void forget(Layer& layer);
+    void destroy_retired();
 
     SDL_Renderer* _renderer;
     Color _background{0, 0, 0, 1};
@@ -59,6 +62,7 @@ private:
     Viewport _last_viewport;
     FrameStats _last, _totals;
     std::vector<Placed> _frame, _previous;  // reused every frame
+    std::vector<SDL_Texture*> _retired;     // textures of gone layers still on screen
     std::vector<unsigned char> _scratch;    // straight-alpha rows for renderers without locking
     Layer* _layers = nullptr;               // every layer holding one of our textures
     bool _has_frame = false;

@@ -186,6 +186,32 @@ TEST_F(CompositorTest, LayersComingAndGoing) {
     EXPECT_RGB(*compositor.capture(), 350, 150, 0, 0, 0, 0);
 }
 
+TEST_F(CompositorTest, ACaptureShowsWhatWasPresentedAfterItsLayersWent) {
+    // A change of screen: every layer of the frame just presented is freed before the capture.
+    auto back = solid({0, 0, 1080, 1920}, Color(0, 0, 1), true);
+    auto card = solid({100, 100, 200, 200}, Color(1, 0, 0));
+    auto grown = solid({500, 100, 100, 100}, Color(0, 1, 0));
+    frame({back.get(), card.get(), grown.get()});
+    // A layer whose size changed gets a new texture; the one on screen must stay until replaced.
+    grown->set_rect({500, 100, 150, 150});
+    grown->release_resources();
+    back.reset();
+    card.reset();
+    auto img = compositor.capture();
+    ASSERT_TRUE(img);
+    EXPECT_RGB(*img, 50, 50, 0, 0, 255, 0);
+    EXPECT_RGB(*img, 200, 200, 255, 0, 0, 0);
+    EXPECT_RGB(*img, 550, 150, 0, 255, 0, 0);
+
+    // The next frame shows only what is left, and the capture follows it.
+    auto next = solid({0, 0, 1080, 1920}, Color(1, 1, 1), true);
+    frame({next.get()});
+    EXPECT_EQ(stats().presents, 1);
+    img = compositor.capture();
+    EXPECT_RGB(*img, 200, 200, 255, 255, 255, 0);
+    EXPECT_RGB(*img, 550, 150, 255, 255, 255, 0);
+}
+
 TEST(CompositorLifetime, LayersMayOutliveTheCompositorAndTheOtherWayRound) {
     HeadlessWindow window(540, 960);
     ASSERT_TRUE(window.ok());
