@@ -28,9 +28,8 @@ void AppBootSplash::_ready() {
 }
 
 void AppBootSplash::_process(double) {
-    // The first frame shows the splash alone; the main screen replaces it at the end of the next
-    // (a frame that changes screens cannot be read back as it was shown).
-    if (_handed_over || !tree() || ++_frames < 2) return;
+    // The splash is the first frame alone: the main screen replaces it at that frame's end.
+    if (_handed_over || !tree()) return;
     _handed_over = true;
     set_process(false);
     std::unique_ptr<Node> next = SceneRegistry::instance().instantiate(_main_scene);

@@ -22,6 +22,5 @@ protected:
 private:
     AppBootSplashLook _look;
     std::string _main_scene;
-    int _frames = 0;
     bool _handed_over = false;
 };

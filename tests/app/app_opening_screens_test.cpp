@@ -53,9 +53,11 @@ public:
 TEST_F(OpeningScreens, TheShippedAppOpensInOrderAndEndsOnTheTitle) {
     start({});
     EXPECT_EQ(app->session().runner().window_icon_size(), Vec2i(256, 256));
+    ASSERT_EQ(stage(), "AppBootSplash");
     step();
+    // One frame, and the picture taken after it is that frame although the screen has changed.
     expect_golden("boot_splash");
-    run_stage("AppBootSplash");
+    EXPECT_EQ(stage(), "handoff");
     step(40);
     expect_golden("handoff");
     run_stage("handoff");
@@ -77,12 +79,11 @@ TEST_F(OpeningScreens, TheShippedAppOpensInOrderAndEndsOnTheTitle) {
 
 TEST_F(OpeningScreens, TheShellAloneOpensWithoutASplashPicture) {
     start({"--app-config", (source_dir() / "app/app_config_no_game.json").string()});
-    step();
     auto* splash = dynamic_cast<AppBootSplash*>(app->scene());
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(splash->get_node("Picture"), nullptr);
     EXPECT_EQ(splash->look().ground, KWProducerLogo::DEFAULT_BACKDROP);
-    run_stage("AppBootSplash");
+    EXPECT_EQ(run_stage("AppBootSplash"), 1);
     run_stage("producer");  // no launch icon: no handoff
     run_stage("LoadingScreen");
     EXPECT_EQ(stage(), "AppShell");
