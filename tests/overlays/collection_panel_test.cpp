@@ -238,6 +238,22 @@ TEST_F(CollectionTest, TheWorldButtonAsksWithEveryNameAndNamesOnlyTheShownWorld)
     }
 }
 
+TEST_F(CollectionTest, ATableLoadedLateComposesTheWorldButtonAndTabsAgain) {
+    ScratchJourney journey({{{1, 1}}, {{1}}});
+    auto game = journey.game();
+    make_panel(journey.set);
+    panel->open(game.get());
+    EXPECT_EQ(world_button()->shown_text(), "WORLD_1 · World 1 of 2");
+    EXPECT_EQ(tabs()->get_node_as<Button>("Tab1")->shown_text(), "2 · ISLE_1_2");
+    TranslationServer::instance().load_table_text(
+        Name("late"), "keys,en,sv\nWORLD_1,Fjord,Fjorden\nISLE_1_2,Skerry,Skäret\n", "late");
+    UiTranslator::instance().notify_tables_changed();
+    EXPECT_EQ(world_button()->shown_text(), "Fjord · World 1 of 2");
+    EXPECT_EQ(tabs()->get_node_as<Button>("Tab1")->shown_text(), "2 · Skerry");
+    TranslationServer::instance().remove_table(Name("late"));
+    UiTranslator::instance().notify_tables_changed();
+}
+
 TEST_F(CollectionTest, AnIsleWithoutChainsSaysSoAndOneThatCannotLoadListsNothing) {
     ScratchJourney journey({{{1, 1}}});
     journey.write("isles/1_1_catalogue", R"({"type": "merge_catalogue", "chains": ["nowhere"]})");

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "game/scripts/ui/isle_map.h"
+#include "game/scripts/ui/overlay_done_button.h"
 #include "game/scripts/world_map.h"
+#include "platform/core/files.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/margin_container.h"
@@ -300,6 +302,34 @@ TEST_F(IsleMapTest, AWorldAheadIsLockedAndNamesTheWorldThatOpensItAndAnUnpainted
     TranslationServer::instance().remove_table(Name("journey"));
     map->close();
     EXPECT_EQ(map->showing_world(), -1);
+}
+
+TEST_F(IsleMapTest, ATableLoadedLateComposesTheTextsAgainAndDoneFitsTheNewText) {
+    ScratchJourney journey({{{2}}, {{2}}});
+    auto game = journey.game();
+    make_map(journey.set);
+    map->open(game.get());
+    Button* world = button("World");
+    auto* done = find_named<OverlayDoneButton>(map, "Done");
+    ASSERT_TRUE(done);
+    EXPECT_EQ(world->shown_text(), "WORLD_1 · World 1 of 2");
+    const double size = done->fitted_font_size();
+    // No change of language, only the table replaced: the same notice the text controls follow.
+    const auto strings = source_dir() / "game/localization/strings.csv";
+    std::string csv = read_file(strings.string(), 1 << 20).data;
+    const std::string close = "\nISLE_MAP_CLOSE,Done,";
+    ASSERT_NE(csv.find(close), std::string::npos);
+    csv.replace(csv.find(close), close.size(), "\nISLE_MAP_CLOSE,Put the map away now,");
+    csv += "WORLD_1,Fjord,Fjorden\n";
+    ASSERT_TRUE(TranslationServer::instance().load_table_text(Name("strings"), csv, "late"));
+    UiTranslator::instance().notify_tables_changed();
+    EXPECT_EQ(world->shown_text(), "Fjord · World 1 of 2");
+    EXPECT_EQ(done->shown_text(), "Put the map away now");
+    EXPECT_LT(done->fitted_font_size(), size) << "Done fits the text it shows now";
+    TranslationServer::instance().load_table_file(Name("strings"), strings);
+    UiTranslator::instance().notify_tables_changed();
+    EXPECT_EQ(world->shown_text(), "WORLD_1 · World 1 of 2");
+    EXPECT_EQ(done->fitted_font_size(), size);
 }
 
 TEST_F(IsleMapTest, TheWorldButtonAsksWithEveryWorldsNameAndTheShownIndex) {

@@ -50,6 +50,7 @@
 #include "platform/ui/theme.h"
 #include "platform/ui/tween.h"
 #include "platform/ui/ui_root.h"
+#include "platform/ui/ui_translator.h"
 #include "platform/ui/vbox_container.h"
 
 namespace {
@@ -222,7 +223,7 @@ void BenchScreen::_ready() {
     _status->guide()->pressed.connect(sigc::mem_fun(*this, &BenchScreen::_on_guide_requested));
     _tutorial->skipped.connect(sigc::mem_fun(*this, &BenchScreen::_on_tutorial_skipped));
     _tutorial->advanced.connect(sigc::mem_fun(*this, &BenchScreen::_on_tutorial_advanced));
-    TranslationServer::instance().locale_changed.connect(sigc::mem_fun(*this, &BenchScreen::_on_locale_changed));
+    UiTranslator::instance().texts_changed.connect(sigc::mem_fun(*this, &BenchScreen::_on_texts_changed));
     Theme::app_theme()->changed.connect(sigc::mem_fun(*this, &BenchScreen::_follow_app_fonts));
     // 7. The shell, or none.
     if (!_shell) {
@@ -682,7 +683,8 @@ void BenchScreen::_on_resumed() {
     }
 }
 
-void BenchScreen::_on_locale_changed() {
+void BenchScreen::_on_texts_changed() {
+    // A new language or a table loaded late.
     if (!_game) return;
     _orders_shown = false;
     _refresh_all();

@@ -187,7 +187,7 @@ private:
     void _on_pause_requested(Name reason);
     void _on_resumed();
     void _on_setting_changed(Name key, const Value& value);
-    void _on_locale_changed();
+    void _on_texts_changed();
     void _mark_dirty();
     void _write_save();
     void _press_play_if_asked();

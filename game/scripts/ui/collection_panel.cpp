@@ -81,7 +81,7 @@ std::unique_ptr<Control> rung_tile(const MergeItem& rung, const Color& accent, b
 
 CollectionPanel::CollectionPanel() : Control("Collection") {
     set_visible(false);
-    UiTranslator::instance().locale_changed.connect(sigc::mem_fun(*this, &CollectionPanel::_on_locale_changed));
+    UiTranslator::instance().texts_changed.connect(sigc::mem_fun(*this, &CollectionPanel::_on_texts_changed));
 }
 
 CollectionPanel::~CollectionPanel() = default;
@@ -343,7 +343,7 @@ void CollectionPanel::_on_tab_pressed(int index) {
 
 void CollectionPanel::_on_done_pressed() { close_requested.emit(); }
 
-void CollectionPanel::_on_locale_changed() {
+void CollectionPanel::_on_texts_changed() {
     // Composed texts are composed again for what is shown; while closed nothing is shown.
     if (!_opened_once || !is_open() || _world < 0 || !_game) return;
     const double scroll = _scroll->scroll();

@@ -87,7 +87,7 @@ private:
     void _on_world_pressed();
     void _on_tab_pressed(int index);
     void _on_done_pressed();
-    void _on_locale_changed();
+    void _on_texts_changed();
     std::string _world_name(int index) const;
 
     std::shared_ptr<const WorldSet> _worlds;

@@ -68,7 +68,7 @@ Vec2 bezier(Vec2 o, Vec2 c, Vec2 d, double t) {
 
 IsleMap::IsleMap() : Control("IsleMap") {
     set_visible(false);
-    UiTranslator::instance().locale_changed.connect(sigc::mem_fun(*this, &IsleMap::_on_locale_changed));
+    UiTranslator::instance().texts_changed.connect(sigc::mem_fun(*this, &IsleMap::_on_texts_changed));
 }
 
 IsleMap::~IsleMap() = default;
@@ -276,8 +276,8 @@ void IsleMap::_on_world_pressed() {
 
 void IsleMap::_on_done_pressed() { close_requested.emit(); }
 
-void IsleMap::_on_locale_changed() {
-    // The labels on the painting are composed whenever it draws.
+void IsleMap::_on_texts_changed() {
+    // A new language or a table loaded late; the labels on the painting are composed whenever it draws.
     if (!_frame || !_game || _shown_world < 0) return;
     _compose_texts();
     _redraw();

@@ -161,7 +161,7 @@ private:
     void _compose_texts();
     void _on_world_pressed();
     void _on_done_pressed();
-    void _on_locale_changed();
+    void _on_texts_changed();
     void _finish_travel();
     void _reset_travel();
     void _update_processing();

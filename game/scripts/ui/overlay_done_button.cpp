@@ -10,7 +10,7 @@ OverlayDoneButton::OverlayDoneButton(std::string text_key, std::string icon_path
     set_alignment(TextAlign::Left);
     set_icon(Picture::load(icon_path));
     set_h_size_flags(SIZE_SHRINK_CENTER);
-    UiTranslator::instance().locale_changed.connect(sigc::mem_fun(*this, &OverlayDoneButton::on_retranslated));
+    UiTranslator::instance().texts_changed.connect(sigc::mem_fun(*this, &OverlayDoneButton::on_retranslated));
     fit();
 }
 
