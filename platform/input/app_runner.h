@@ -92,8 +92,8 @@ public:
     Vec2i window_icon_size() const { return _window_icon_size; }
 
     // Around each frame, with its index: the harness plays its script and takes its pictures here.
-    Signal<int64_t> frame_starting;
-    Signal<int64_t> frame_finished;
+    FrameSignal<int64_t> frame_starting;
+    FrameSignal<int64_t> frame_finished;
     // The window's size changed; the mapping is already updated.
     Signal<> resized;
 

@@ -33,10 +33,10 @@ public:
     double last_delta() const { return _last_delta; }
 
     // Phases other layers hook into, in this order within frame(); each gets the frame's delta.
-    Signal<double> events_phase;   // input is delivered
-    Signal<double> process_phase;  // after every node's _process (tweens run here)
-    Signal<double> layout_phase;   // controls lay out
-    Signal<double> draw_phase;     // layers rasterise and the compositor presents
+    FrameSignal<double> events_phase;   // input is delivered
+    FrameSignal<double> process_phase;  // after every node's _process (tweens run here)
+    FrameSignal<double> layout_phase;   // controls lay out
+    FrameSignal<double> draw_phase;     // layers rasterise and the compositor presents
 
     // A node in the tree gained, lost or reordered children (paint and input orders follow).
     Signal<Node*> child_order_changed;

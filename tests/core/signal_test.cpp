@@ -65,3 +65,54 @@ TEST(Names, InternedNamesCompareByIdentity) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FrameReceiver : Trackable {
+    int hits = 0;
+    void on(double) { ++hits; }
+};
+
+TEST(FrameSignals, DeadReceiversDisconnectAndSlotsMayChangeDuringEmission) {
+    FrameSignal<double> s;
+    auto r = std::make_unique<FrameReceiver>();
+    s.connect(sigc::mem_fun(*r, &FrameReceiver::on));
+    int late = 0, once = 0;
+    Connection c;
+    c = s.connect([&](double) {
+        ++once;
+        c.disconnect();
+        s.connect([&](double) { ++late; });
+    });
+    s.emit(0.1);
+    EXPECT_EQ(r->hits, 1);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(late, 1);  // connected during the emission, run in it
+    r.reset();
+    s.emit(0.1);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(late, 2);
+    EXPECT_EQ(s.size(), 1u);
+}
+
+TEST(FrameSignals, AReceiverDestroyedDuringEmissionIsSkipped) {
+    FrameSignal<double> s;
+    auto victim = std::make_unique<FrameReceiver>();
+    s.connect([&](double) { victim.reset(); });
+    s.connect(sigc::track_object([](double) { FAIL() << "ran after its receiver died"; }, *victim));
+    s.emit(0);
+    EXPECT_EQ(s.size(), 1u);
+}
+
+TEST(FrameSignals, BlockedSlotsDoNotRun) {
+    FrameSignal<double> s;
+    int hits = 0;
+    Connection c = s.connect([&](double) { ++hits; });
+    c.block();
+    s.emit(0);
+    c.unblock();
+    s.emit(0);
+    EXPECT_EQ(hits, 1);
+}
+
+}  // namespace

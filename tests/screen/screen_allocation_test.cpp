@@ -1,6 +1,6 @@
 // The screen's per-frame work (the status line's countdown, the pending write's countdown and the
-// energy refreshed from the clock) allocates nothing: frames with all three running cost no more
-// allocations than idle frames of the same game. Every C++ allocation of this binary is counted.
+// energy refreshed from the clock) allocates nothing, and an idle frame of the game allocates
+// nothing at all. Every C++ allocation of this binary is counted.
 #include <cstdlib>
 #include <new>
 
@@ -63,6 +63,7 @@ TEST_F(ScreenAllocation, CountdownsAndTheEnergyRefreshAllocateNothing) {
     ASSERT_EQ(screen()->message_left(), 0);
     const long idle = allocations_over(*this, 20);
     EXPECT_LE(running, idle);
+    EXPECT_EQ(idle, 0) << "idle frames of the game allocate";
 }
 
 }  // namespace
