@@ -5,6 +5,7 @@
 
 #include "app/scripts/app_settings.h"
 #include "game/scripts/difficulty.h"
+#include "game/scripts/merge_catalogue.h"
 #include "game/scripts/merge_order.h"
 #include "game/scripts/restoration_track.h"
 #include "game/scripts/ui/isle_map.h"
@@ -461,6 +462,28 @@ TEST_F(ScreenPlay, TheJourneysEndHidesTheButtonAlsoAfterAnOverlay) {
     EXPECT_TRUE(part("Game/CollectionButton")->is_visible_in_tree());
     EXPECT_TRUE(part("Game/MapButton")->is_visible_in_tree());
     EXPECT_FALSE(restore_button()->is_visible_in_tree());
+}
+
+TEST_F(ScreenPlay, AnIsleChangeKeepsTheBoardsCatalogueAliveUntilTheViewMovesOn) {
+    std::weak_ptr<const MergeCatalogue> first = game().catalogue;
+    // The model announces the wallet before the new isle: by then it has let the old catalogue
+    // go, and the board view, still on the old isle, must not be left with a dangling one.
+    bool checked = false;
+    game().wallet_changed.connect(sigc::track_object(
+        [&](int64_t, int64_t) {
+            if (game().catalogue == first.lock()) return;
+            checked = true;
+            EXPECT_FALSE(first.expired());
+            EXPECT_EQ(board()->catalogue(), first.lock().get());
+        },
+        *this));
+    game().unlocked_for_testing = true;
+    ASSERT_TRUE(game().advance_level());
+    game().unlocked_for_testing = false;
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(board()->catalogue(), game().catalogue.get());
+    step(2);
+    EXPECT_TRUE(first.expired()) << "a view still holds the catalogue of the isle left behind";
 }
 
 }  // namespace
