@@ -121,6 +121,43 @@ TEST_F(ScreenSaving, ARestartOnTheSameFolderFindsTheSameGame) {
     EXPECT_EQ(texts(), before);
 }
 
+// The part of the screen a player reads the game from: the board's squares, the readouts and
+// the order cards, as the app's dump gives them.
+Value dumped_game(const Value& dump) {
+    Value out = Value::array();
+    for (const Value& node : read_array(member(dump, "nodes"))) {
+        const std::string path = read_string(member(node, "path"), "");
+        if (path.find("/Released") != std::string::npos || !read_bool(member(node, "visible"), true)) continue;
+        for (const char* part : {"GameHost/Main/Game/Safe/Layout/Board", "GameHost/Main/Game/Safe/Layout/Hud",
+                                 "GameHost/Main/Game/Safe/Layout/Orders", "GameHost/Main/Game/Safe/Layout/Restore"})
+            if (path.rfind(part, 0) == 0) out.push_back(node);
+    }
+    return out;
+}
+
+TEST_F(ScreenSaving, ARestartDumpsTheSameBoardWalletAndOrders) {
+    boot_and_play();
+    for (int i = 0; i < 3; ++i) tap_cell({0, 0});
+    game().coins = 57;
+    game().wallet_changed.emit(game().coins, game().stars);
+    wait(0.5);  // past the coin readout's pulse
+    const Value before = dumped_game(app->dump());
+    shell()->request_pause(Name("background"));
+    step();
+    app.reset();
+
+    boot_and_play(false);
+    step(5);
+    const Value after = dumped_game(app->dump());
+    ASSERT_FALSE(before.empty());
+    bool board_seen = false;
+    for (const Value& node : before)
+        if (read_string(member(node, "kind"), "") == "BoardView")
+            board_seen = read_array(member(node, "cells")).size() > 2;
+    EXPECT_TRUE(board_seen) << "the dump shows the board's squares";
+    EXPECT_EQ(dump_json(after), dump_json(before));
+}
+
 TEST_F(ScreenSaving, EnergyComesBackFromTheClockWhileTheGameIsClosed) {
     boot_and_play();
     arrange();

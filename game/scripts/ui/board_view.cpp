@@ -365,6 +365,21 @@ void BoardView::describe(Value& out) const {
     out["cell_size"] = cell_size();
     out["dragging"] = _dragging;
     if (_dragging) out["dragging_from"] = Value::array({_drag_from.x, _drag_from.y});
+    // What each occupied square shows, so two dumps tell whether two runs show the same board.
+    if (!_board) return;
+    Value cells = Value::array();
+    for (int i = 0; i < _board->capacity(); ++i) {
+        const Cell cell = _board->cell_of(i);
+        const BoardItem* item = _board->item_at(cell);
+        if (!item) continue;
+        Value c = Value::object();
+        c["cell"] = Value::array({cell.x, cell.y});
+        c["chain"] = item->chain_id.str();
+        c["level"] = item->level;
+        if (item->is_generator) c["charges"] = item->charges_left;
+        cells.push_back(std::move(c));
+    }
+    out["cells"] = std::move(cells);
 }
 
 void BoardView::_draw_ghost(Canvas& canvas) {
