@@ -49,7 +49,11 @@ TEST_F(FirstIsle, TourFirstIsleTravelPausesSettingsAndARestart) {
     app->back();
     step();
     EXPECT_FALSE(isle_map()->is_open());
+    // The welcome to the new isle, said as the flight began, is still there to read.
+    EXPECT_NE(message().find(tr(game().level_name_key().str())), std::string::npos) << "said as the flight began: " << message();
     shot("08_second_isle");
+    wait(BenchScreen::MESSAGE_SECONDS + 0.1);
+    EXPECT_EQ(message(), "");
 
     ASSERT_TRUE(app->tap("GameHost/Main/Game/CollectionButton"));
     step(10);

@@ -352,7 +352,9 @@ void BenchScreen::_point_views_at_level() {
 // ---------------------------------------------------------------- per frame and leaving
 
 void BenchScreen::_process(double delta) {
-    if (_message_left > 0) {
+    // A message said under the map or the collection (the welcome to a new isle, said as the
+    // flight starts) waits for the player to see it.
+    if (_message_left > 0 && !_is_covered()) {
         _message_left -= delta;
         if (_message_left <= 0) {
             _message_left = 0;
