@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "game/scripts/level_definition.h"
 #include "game/scripts/merge_catalogue.h"
+#include "game/scripts/merge_chain.h"
 #include "game/scripts/ui/collection_panel.h"
 #include "game/scripts/ui/collection_tab.h"
 #include "game/scripts/ui/merge_tile.h"
+#include "game/scripts/world_definition.h"
+#include "game/scripts/world_set.h"
+#include "platform/i18n/format_translated.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hbox_container.h"
 #include "platform/ui/label.h"
@@ -13,6 +18,7 @@
 #include "platform/ui/texture_rect.h"
 #include "platform/ui/vbox_container.h"
 #include "tests/overlays/overlay_fixture.h"
+#include "tests/support/word_breaks.h"
 
 namespace {
 class CollectionTest : public ::testing::Test {
@@ -252,6 +258,53 @@ TEST_F(CollectionTest, ATableLoadedLateComposesTheWorldButtonAndTabsAgain) {
     EXPECT_EQ(tabs()->get_node_as<Button>("Tab1")->shown_text(), "2 · Skerry");
     TranslationServer::instance().remove_table(Name("late"));
     UiTranslator::instance().notify_tables_changed();
+}
+
+TEST_F(CollectionTest, EveryShippedRungAndIsleNameFitsItsPlaceWithoutABrokenWord) {
+    auto game = shipped_game();
+    make_panel(shipped_worlds());
+    panel->open(game.get());
+    host.frame();
+    const auto playable = shipped_worlds()->playable();
+    for (const char* locale : {"en", "sv"}) {
+        TranslationServer::instance().set_locale(locale);
+        host.frame();
+        // The panel's own controls at their places (a new language builds them anew), given
+        // every shipped name in turn.
+        auto* rung = find_named<Label>(find_named<Control>(panel, "Rung0"), "Name");
+        auto* tab = tabs()->get_node_as<CollectionTab>("Tab0");
+        ASSERT_TRUE(rung && tab);
+        ASSERT_EQ(tabs()->child_count(), 4) << "the narrowest tabs: a quarter of the row";
+        ASSERT_GT(rung->size().x, 0);
+        for (const auto& world : playable) {
+            const auto isles = world->playable_levels();
+            for (std::size_t i = 0; i < isles.size(); ++i) {
+                const std::string name = tr(isles[i]->name_key.str());
+                tab->set_text(format_translated(tr("ISLE_MAP_ROW"), {Value(static_cast<int>(i) + 1), Value(name)}));
+                SCOPED_TRACE(std::string(locale) + " " + tab->shown_text());
+                auto shown = tab->text_layout();
+                EXPECT_FALSE(breaks_inside_a_word(*shown));
+                EXPECT_FALSE(shown->is_ellipsized());
+                EXPECT_LE(tab->line_count(), 2);
+                EXPECT_LE(tab->text_width(), tab->size().x);
+                EXPECT_GE(tab->fitted_font_size(), CollectionTab::MIN_FONT_SIZE);
+                auto catalogue = isles[i]->load_catalogue();
+                ASSERT_TRUE(catalogue);
+                for (Name id : catalogue->ids()) {
+                    const MergeChain* chain = catalogue->chain(id);
+                    for (int r = 0; chain && r < chain->size(); ++r) {
+                        rung->set_text_key(chain->rung(r)->name_key.str());
+                        SCOPED_TRACE(rung->shown_text());
+                        auto layout = rung->current_layout();
+                        EXPECT_FALSE(breaks_inside_a_word(*layout));
+                        EXPECT_FALSE(layout->is_ellipsized());
+                        EXPECT_LE(layout->size().x, rung->size().x + 0.5);
+                        EXPECT_LE(layout->line_count(), CollectionPanel::NAME_MAX_LINES);
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(CollectionTest, AnIsleWithoutChainsSaysSoAndOneThatCannotLoadListsNothing) {

@@ -4,13 +4,20 @@
 #include <cmath>
 
 #include "platform/render/canvas.h"
+#include "platform/render/text_fit.h"
 #include "platform/render/text_layout.h"
 
 namespace {
-std::shared_ptr<const TextLayout> wrapped(const std::string& text, TextStyle style, double width) {
+// One line at the theme's size where it fits, else smaller down to the floor; past that two lines
+// between words. A word is never broken.
+TextStyle fitted(const std::string& text, TextStyle style, double width) {
     style.align = TextAlign::Center;
-    style.wrap = TextWrap::WordChar;
-    return TextLayout::make(text, style, width > 0 ? width : -1);
+    style.wrap = TextWrap::None;
+    if (!(width > 0)) return style;
+    TextFit::Result one = TextFit::fit(text, style, width, CollectionTab::MIN_FONT_SIZE, 1);
+    if (one.fits) return one.style;
+    style.wrap = TextWrap::Word;
+    return TextFit::fit(text, style, width, CollectionTab::MIN_FONT_SIZE, 2).style;
 }
 }  // namespace
 
@@ -54,16 +61,30 @@ double CollectionTab::margin_y() const {
 
 double CollectionTab::content_width() const { return size().x - margin_x(); }
 
-int CollectionTab::line_count() const { return wrapped(shown_text(), text_style(), content_width())->line_count(); }
-
-double CollectionTab::text_width() const {
-    return wrapped(shown_text(), text_style(), content_width())->logical_rect().size.x;
+std::shared_ptr<const TextLayout> CollectionTab::layout_at(double width) const {
+    const std::string text = shown_text();
+    const TextStyle base = text_style();
+    if (!_fit || width != _fit_width || text != _fit_text || base != _fit_base) {
+        _fit_width = width;
+        _fit_text = text;
+        _fit_base = base;
+        _fit = TextLayout::make(text, fitted(text, base, width), width > 0 ? width : -1);
+    }
+    return _fit;
 }
+
+std::shared_ptr<const TextLayout> CollectionTab::text_layout() const { return layout_at(content_width()); }
+
+int CollectionTab::line_count() const { return layout_at(content_width())->line_count(); }
+
+double CollectionTab::text_width() const { return layout_at(content_width())->logical_rect().size.x; }
+
+double CollectionTab::fitted_font_size() const { return layout_at(content_width())->style().size; }
 
 Vec2 CollectionTab::get_minimum_size() const {
     // Any width will do: the row shares itself out; the height follows the lines at that width.
     const double width = size().x > 0 ? content_width() : -1;
-    const Vec2 text = wrapped(shown_text(), text_style(), width)->size();
+    const Vec2 text = layout_at(width)->size();
     return {std::ceil(margin_x()), std::ceil(text.y + margin_y())};
 }
 
@@ -74,7 +95,7 @@ void CollectionTab::_resized() {
 
 void CollectionTab::draw_content(Canvas& canvas, const Rect2& content) {
     if (shown_text().empty()) return;
-    auto layout = wrapped(shown_text(), text_style(), content.size.x);
+    auto layout = layout_at(content.size.x);
     const double y = content.position.y + (content.size.y - layout->size().y) / 2;
     canvas.draw_text(*layout, {content.position.x, std::round(y)}, font_color());
 }
