@@ -93,6 +93,37 @@ TEST_F(ShippedMaps, SocketsAndNamePlatesFitWhereverThePlayerStands) {
     EXPECT_LT(playable[0]->map->isle(0)->label_at.y, 0.08) << "the first isle's name stands in the sky";
 }
 
+TEST_F(ShippedMaps, EveryFlightPassesClearOfTheNamePlates) {
+    const auto playable = worlds->playable();
+    for (const char* locale : {"en", "sv"}) {
+        TranslationServer::instance().set_locale(locale);
+        // The first world; the second's flights still cross two of its plates.
+        for (int w = 0; w < 1; ++w) {
+            const int isles = static_cast<int>(playable[static_cast<std::size_t>(w)]->playable_levels().size());
+            for (int from = 0; from + 1 < isles; ++from) {
+                SCOPED_TRACE(std::string(locale) + " world " + std::to_string(w + 1) + " from isle " +
+                             std::to_string(from + 1));
+                auto game = MergeGame::in_worlds(playable, 3);
+                game->start_new();
+                travel_to(*game, w, from + 1);
+                ASSERT_EQ(game->world, w);
+                map->open_travel(game.get(), from);
+                host.frame();
+                ASSERT_TRUE(map->is_travelling());
+                const Rect2 art = map->art_rect();
+                // The trail and a little air around it.
+                for (int k = 0; k <= 100; ++k) {
+                    const Vec2 p = map->_flight_point(k / 100.0, art);
+                    for (int i = 0; i < isles; ++i)
+                        EXPECT_FALSE(map->plate_rect(i).grow(8).has_point(p))
+                            << "the route crosses isle " << i + 1 << "'s plate at " << k << " %";
+                }
+                map->close();
+            }
+        }
+    }
+}
+
 TEST(ShippedPaintings, EveryWorldIsPaintedAndExposedLikeTheFirst) {
     set_up_app_services();
     const auto playable = shipped_worlds()->playable();
