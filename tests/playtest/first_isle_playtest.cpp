@@ -3,6 +3,8 @@
 // by every route, settings changed, quit to the title and a restart that finds it all again.
 #include "tests/playtest/playtest_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 class FirstIsle : public PlaytestFixture {};
@@ -117,6 +119,31 @@ TEST_F(FirstIsle, TourFirstIsleTravelPausesSettingsAndARestart) {
     EXPECT_EQ(game().to_save()["board"], left["board"]);
     EXPECT_EQ(game().to_save()["orders"], left["orders"]);
     EXPECT_EQ(shown("Game/MapButton"), "Karta");
+}
+
+}  // namespace
+
+namespace {
+
+class TitleCard : public PlaytestFixture {};
+
+// The game's own title button stands between the shell's capitalised ones.
+TEST_F(TitleCard, ButtonsShareOneLetterCaseInEveryLanguage) {
+    for (const char* locale : {"en", "sv"}) {
+        Value settings = Value::object();
+        settings["locale"] = locale;
+        boot(settings);
+        step(2);
+        for (const char* button : {"PlayButton", "TitleActionButton", "SettingsButton"}) {
+            auto* b = app->node_as<Button>(std::string("UI/TitleOverlay/") + button);
+            ASSERT_TRUE(b && b->is_visible_in_tree()) << button;
+            const std::string text = b->shown_text();
+            EXPECT_FALSE(text.empty()) << button;
+            EXPECT_TRUE(std::none_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+                << locale << " " << button << ": " << text;
+        }
+        app.reset();
+    }
 }
 
 }  // namespace
