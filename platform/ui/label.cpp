@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/render/canvas.h"
-#include "platform/render/text_fit.h"
 #include "platform/render/text_layout.h"
 
 Label::Label(std::string name, std::string text, TextKind kind) : Control(std::move(name)) {
@@ -17,7 +16,6 @@ Label::~Label() = default;
 
 void Label::changed() {
     _layout.reset();
-    _fit_width = -1;
     update_minimum_size();
     queue_redraw();
 }
@@ -57,13 +55,6 @@ void Label::set_max_lines(int lines) {
     changed();
 }
 
-void Label::set_shrink_to_fit(std::optional<double> min_font_size, double max_height) {
-    if (min_font_size && !(*min_font_size > 0)) return;
-    _shrink_min = min_font_size;
-    _shrink_height = std::isfinite(max_height) ? std::max(0.0, max_height) : 0.0;
-    changed();
-}
-
 void Label::set_font_override(std::optional<ThemeFont> font) {
     _font = std::move(font);
     changed();
@@ -82,21 +73,7 @@ void Label::set_font_color_override(std::optional<Color> color) {
 
 Color Label::font_color() const { return _color.value_or(theme_color("font_color", Color(0.93, 0.95, 0.97, 1))); }
 
-TextStyle Label::text_style() const { return style_at(size().x); }
-
-TextStyle Label::style_at(double width) const {
-    if (!_shrink_min || !(width > 0)) return base_style();
-    if (width == _fit_width) return _fit_style;
-    TextStyle fitted = TextFit::fit(_text.shown(), base_style(), width, *_shrink_min, _max_lines, _shrink_height).style;
-    // Only the label's own width is worth keeping: it is asked again every draw.
-    if (width == size().x) {
-        _fit_width = width;
-        _fit_style = fitted;
-    }
-    return fitted;
-}
-
-TextStyle Label::base_style() const {
+TextStyle Label::text_style() const {
     TextStyle s;
     ThemeFont f = _font.value_or(theme_font());
     s.family = f.family;
@@ -111,12 +88,12 @@ TextStyle Label::base_style() const {
 }
 
 double Label::layout_width() const {
-    // Only a label that wraps, shortens or fits is set to its width; others keep their natural lines.
-    return (_wrap != TextWrap::None || _ellipsis != TextEllipsis::None || _shrink_min) ? size().x : -1.0;
+    // Only a label that wraps or shortens is set to its width; others keep their natural lines.
+    return (_wrap != TextWrap::None || _ellipsis != TextEllipsis::None) ? size().x : -1.0;
 }
 
 double Label::height_for_width(double width) const {
-    return TextLayout::make(_text.shown(), style_at(width), width)->size().y;
+    return TextLayout::make(_text.shown(), text_style(), width)->size().y;
 }
 
 std::shared_ptr<const TextLayout> Label::current_layout() const {
@@ -130,11 +107,6 @@ bool Label::is_ellipsized() const { return current_layout()->is_ellipsized(); }
 
 Vec2 Label::get_minimum_size() const {
     TextStyle s = text_style();
-    if (_shrink_min) {
-        // Any width will do, the text sets itself smaller; the height is what it needs at the width it has.
-        const double w = size().x;
-        return {0, std::ceil(TextLayout::make(_text.shown(), s, w > 0 ? w : -1)->size().y)};
-    }
     if (_wrap != TextWrap::None) {
         // Any width will do; the height is what the text needs at the width it has.
         double w = size().x > 0 ? size().x : TextLayout::make(_text.shown(), s, -1)->size().x;
@@ -147,13 +119,10 @@ Vec2 Label::get_minimum_size() const {
 
 void Label::_resized() {
     _layout.reset();
-    if (_wrap != TextWrap::None || _shrink_min) update_minimum_size();
+    if (_wrap != TextWrap::None) update_minimum_size();
 }
 
-void Label::_theme_changed() {
-    _layout.reset();
-    _fit_width = -1;
-}
+void Label::_theme_changed() { _layout.reset(); }
 
 void Label::_draw(Canvas& canvas) {
     if (_text.empty()) return;

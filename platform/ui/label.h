@@ -37,20 +37,13 @@ public:
     void set_ellipsis(TextEllipsis ellipsis);
     TextEllipsis ellipsis() const { return _ellipsis; }
     void set_max_lines(int lines);
-    // Sets the text smaller, down to `min_font_size`, until every word fits the width whole and
-    // the lines fit max_lines (and `max_height` when above 0); past that floor the text is
-    // shortened with an ellipsis. Words are never broken. nullopt sets the text at its own size.
-    void set_shrink_to_fit(std::optional<double> min_font_size, double max_height = 0);
-    std::optional<double> shrink_to_fit() const { return _shrink_min; }
-    // The size the text is set in now, at the label's width.
-    double fitted_font_size() const { return text_style().size; }
 
     void set_font_override(std::optional<ThemeFont> font);
     void set_font_size_override(std::optional<double> size);
     void set_font_color_override(std::optional<Color> color);
     Color font_color() const;
 
-    // The style the text is set in now (theme and overrides, and the fit at the label's width).
+    // The style the text is set in now (theme and overrides).
     TextStyle text_style() const;
     // The height the text needs at a width.
     double height_for_width(double width) const;
@@ -69,8 +62,6 @@ protected:
 private:
     void changed();
     double layout_width() const;
-    TextStyle base_style() const;
-    TextStyle style_at(double width) const;
 
     UiText _text;
     TextAlign _align = TextAlign::Left;
@@ -81,9 +72,5 @@ private:
     std::optional<ThemeFont> _font;
     std::optional<double> _font_size;
     std::optional<Color> _color;
-    std::optional<double> _shrink_min;
-    double _shrink_height = 0;
-    mutable double _fit_width = -1;  // the width _fit_style was found for, -1 none
-    mutable TextStyle _fit_style;
     mutable std::shared_ptr<const TextLayout> _layout;
 };

@@ -260,7 +260,7 @@ TEST_F(CollectionTest, ATableLoadedLateComposesTheWorldButtonAndTabsAgain) {
     UiTranslator::instance().notify_tables_changed();
 }
 
-TEST_F(CollectionTest, EveryShippedRungAndIsleNameFitsItsPlaceWithoutABrokenWord) {
+TEST_F(CollectionTest, EveryShippedIsleNameFitsItsTabWholeAndEveryRungNameItsSlot) {
     auto game = shipped_game();
     make_panel(shipped_worlds());
     panel->open(game.get());
@@ -282,12 +282,13 @@ TEST_F(CollectionTest, EveryShippedRungAndIsleNameFitsItsPlaceWithoutABrokenWord
                 const std::string name = tr(isles[i]->name_key.str());
                 tab->set_text(format_translated(tr("ISLE_MAP_ROW"), {Value(static_cast<int>(i) + 1), Value(name)}));
                 SCOPED_TRACE(std::string(locale) + " " + tab->shown_text());
+                // An isle name keeps its words whole at the theme's size: the names are worded to fit.
                 auto shown = tab->text_layout();
                 EXPECT_FALSE(breaks_inside_a_word(*shown));
                 EXPECT_FALSE(shown->is_ellipsized());
                 EXPECT_LE(tab->line_count(), 2);
                 EXPECT_LE(tab->text_width(), tab->size().x);
-                EXPECT_GE(tab->fitted_font_size(), CollectionTab::MIN_FONT_SIZE);
+                EXPECT_EQ(tab->fitted_font_size(), tab->text_style().size) << "a tab's text is never set smaller";
                 auto catalogue = isles[i]->load_catalogue();
                 ASSERT_TRUE(catalogue);
                 for (Name id : catalogue->ids()) {
@@ -295,11 +296,10 @@ TEST_F(CollectionTest, EveryShippedRungAndIsleNameFitsItsPlaceWithoutABrokenWord
                     for (int r = 0; chain && r < chain->size(); ++r) {
                         rung->set_text_key(chain->rung(r)->name_key.str());
                         SCOPED_TRACE(rung->shown_text());
+                        // Wrapped by words, a word too long for the slot broken: never cut.
                         auto layout = rung->current_layout();
-                        EXPECT_FALSE(breaks_inside_a_word(*layout));
                         EXPECT_FALSE(layout->is_ellipsized());
                         EXPECT_LE(layout->size().x, rung->size().x + 0.5);
-                        EXPECT_LE(layout->line_count(), CollectionPanel::NAME_MAX_LINES);
                     }
                 }
             }

@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <vector>
-
 #include "platform/core/json.h"
 #include "platform/render/text_layout.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_translator.h"
 #include "platform/ui/vbox_container.h"
-#include "tests/support/word_breaks.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
@@ -49,71 +45,6 @@ TEST(Text, ALongSwedishTextWrapsToItsWidthAndEllipsizesOnOneLine) {
     f.frame();
     EXPECT_GT(wrapped->size().y, tall);
     EXPECT_NEAR(wrapped->size().y, wrapped->height_for_width(300), 1.0);
-}
-
-TEST(Text, AShrinkingLabelSetsItsTextSmallerRatherThanBreakAWord) {
-    UiFixture f;
-    auto* col = f.scene->make_child<VBoxContainer>("Col");
-    col->set_rect({0, 0, 157, 1900});
-    struct Case {
-        const char* text;
-        TextWrap wrap;
-        int max_lines;
-        double min_size;
-        bool smaller;    // set below its own size
-        bool shortened;  // at the floor and ellipsized
-    };
-    const Case cases[] = {
-        {"Kort", TextWrap::Word, 2, 20, false, false},
-        {"Driftwood", TextWrap::Word, 2, 20, true, false},
-        {"Blomsterdalen", TextWrap::WordChar, 2, 20, true, false},
-        {"Gull Point", TextWrap::Word, 2, 20, false, false},  // two lines at its own size
-        {"Stonebarrow Isle", TextWrap::None, 0, 16, true, false},
-        {"Sjöbodsfyrvaktarbostället", TextWrap::Word, 2, 30, true, true},
-        {"Gull Point Beacon Isle Gull Point Beacon Isle", TextWrap::Word, 2, 32, true, true},
-    };
-    std::vector<Label*> labels;
-    for (const Case& c : cases) {
-        auto* label = col->make_child<Label>("L", c.text);
-        label->set_font_size_override(34);
-        label->set_autowrap(c.wrap);
-        label->set_max_lines(c.max_lines);
-        label->set_shrink_to_fit(c.min_size);
-        labels.push_back(label);
-    }
-    f.frame();
-    f.frame();
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        const Case& c = cases[i];
-        Label* label = labels[i];
-        auto layout = label->current_layout();
-        SCOPED_TRACE(c.text);
-        EXPECT_FALSE(breaks_inside_a_word(*layout));
-        EXPECT_LE(layout->size().x, 157 + 0.5);
-        EXPECT_EQ(label->fitted_font_size() < 34, c.smaller) << label->fitted_font_size();
-        EXPECT_GE(label->fitted_font_size(), c.min_size);
-        EXPECT_EQ(label->is_ellipsized(), c.shortened);
-        if (c.shortened) {
-            EXPECT_EQ(label->fitted_font_size(), c.min_size);
-        }
-        if (c.max_lines > 0) {
-            EXPECT_LE(label->line_count(), c.max_lines);
-        }
-        EXPECT_NEAR(label->size().y, std::ceil(layout->size().y), 1.0) << "the height follows the fitted size";
-    }
-
-    // Wider, the text takes its own size again; a new text is fitted anew.
-    Label* drift = labels[1];
-    col->set_size({300, 1900});
-    f.frame();
-    f.frame();
-    EXPECT_EQ(drift->fitted_font_size(), 34);
-    drift->set_text("Driftwooddriftwooddriftwood");
-    f.frame();
-    EXPECT_LT(drift->fitted_font_size(), 34);
-    EXPECT_EQ(drift->line_count(), 1);
-    drift->set_shrink_to_fit(std::nullopt);
-    EXPECT_EQ(drift->fitted_font_size(), 34);
 }
 
 TEST(Text, AKeyShowsItsTranslationAndFollowsTheLanguage) {

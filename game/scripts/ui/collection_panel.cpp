@@ -311,9 +311,7 @@ void CollectionPanel::_add_chain_row(const MergeChain& chain, int highest) {
         label->set_theme_role(Name("HintLabel"));
         label->set_font_color_override(HINT_COLOR);
         label->set_horizontal_alignment(TextAlign::Center);
-        label->set_autowrap(TextWrap::Word);
-        label->set_max_lines(NAME_MAX_LINES);
-        label->set_shrink_to_fit(NAME_MIN_FONT_SIZE);
+        label->set_autowrap(TextWrap::WordChar);
         label->set_custom_minimum_size({TILE, 0});
         if (!discovered) label->set_modulate(Color(1, 1, 1, UNKNOWN_NAME_OPACITY));
     }

@@ -48,10 +48,6 @@ public:
     static constexpr double ROW_SEPARATION = 14;
     static constexpr double TILE_SEPARATION = 8;
     static constexpr double UNKNOWN_NAME_OPACITY = 0.45;
-    // A rung's name takes two lines at the most and is set smaller, to this size, before a word
-    // would have to break.
-    static constexpr double NAME_MIN_FONT_SIZE = 22;
-    static constexpr int NAME_MAX_LINES = 2;
 
     CollectionPanel();
     ~CollectionPanel() override;

@@ -4,20 +4,15 @@
 #include <cmath>
 
 #include "platform/render/canvas.h"
-#include "platform/render/text_fit.h"
 #include "platform/render/text_layout.h"
 
 namespace {
-// One line at the theme's size where it fits, else smaller down to the floor; past that two lines
-// between words. A word is never broken.
-TextStyle fitted(const std::string& text, TextStyle style, double width) {
+// The theme's size always: a long name takes another line between words, never a smaller size.
+// Only a single word wider than the whole tab breaks.
+TextStyle fitted(TextStyle style) {
     style.align = TextAlign::Center;
-    style.wrap = TextWrap::None;
-    if (!(width > 0)) return style;
-    TextFit::Result one = TextFit::fit(text, style, width, CollectionTab::MIN_FONT_SIZE, 1);
-    if (one.fits) return one.style;
-    style.wrap = TextWrap::Word;
-    return TextFit::fit(text, style, width, CollectionTab::MIN_FONT_SIZE, 2).style;
+    style.wrap = TextWrap::WordChar;
+    return style;
 }
 }  // namespace
 
@@ -68,7 +63,7 @@ std::shared_ptr<const TextLayout> CollectionTab::layout_at(double width) const {
         _fit_width = width;
         _fit_text = text;
         _fit_base = base;
-        _fit = TextLayout::make(text, fitted(text, base, width), width > 0 ? width : -1);
+        _fit = TextLayout::make(text, fitted(base), width > 0 ? width : -1);
     }
     return _fit;
 }

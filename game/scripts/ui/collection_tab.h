@@ -1,8 +1,8 @@
 #pragma once
-// A tab of the collection's isle row: a button in the theme's tab look whose text keeps one line
-// in its share of the row, set a little smaller where a long name needs it, and takes two lines
-// between words only past the least size. A word is never broken. Its sides keep less room than a
-// help tab's: a quarter of the row is narrow.
+// A tab of the collection's isle row: a button in the theme's tab look whose text wraps onto as
+// many lines as its share of the row needs, so an isle name is never cut or set smaller however
+// many isles share the row. Its sides keep less room than a help tab's: a quarter of the row is
+// narrow. A single word longer than the whole tab breaks rather than leaving the button.
 #include <memory>
 
 #include "platform/ui/button.h"
@@ -12,8 +12,6 @@ class TextLayout;
 class CollectionTab : public Button {
 public:
     static constexpr double SIDE_MARGIN = 10;
-    // The least size a long name is set in before it takes a second line.
-    static constexpr double MIN_FONT_SIZE = 26;
 
     CollectionTab(std::string name, std::string text, bool active);
     const char* kind() const override { return "Button"; }
