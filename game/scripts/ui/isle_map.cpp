@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "game/scripts/level_definition.h"
 #include "game/scripts/merge_game.h"
@@ -16,7 +15,6 @@
 #include "platform/i18n/text_case.h"
 #include "platform/i18n/translation_server.h"
 #include "platform/render/canvas.h"
-#include "platform/render/image.h"
 #include "platform/render/text_layout.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_rect.h"
@@ -65,47 +63,6 @@ std::string compose(std::string_view key, const std::vector<Value>& args) {
 Vec2 bezier(Vec2 o, Vec2 c, Vec2 d, double t) {
     const double u = 1 - t;
     return o * (u * u) + c * (2 * u * t) + d * (t * t);
-}
-// A name plate: a rounded box as dark as the six stacked layers of PLATE_ALPHA over its own box,
-// its edge fading smoothly to nothing PLATE_FEATHER beyond it. Painted per pixel once per size
-// and scale, then copied: stacked fills band, and square corners look boxy on the painting.
-void draw_name_plate(Canvas& canvas, const Rect2& plate, double radius) {
-    const double feather = IsleMap::PLATE_FEATHER;
-    const Rect2 area = plate.grow(feather);
-    uint64_t key = 0x91A7E000'00000000ull;
-    for (double v : {plate.size.x, plate.size.y, radius, canvas.pixel_scale()}) {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        key = (key ^ bits) * 0x100000001B3ull;
-    }
-    canvas.draw_cached(key, area, [&](Canvas& c) {
-        const double scale = c.pixel_scale();
-        const int w = static_cast<int>(std::ceil(area.size.x * scale));
-        const int h = static_cast<int>(std::ceil(area.size.y * scale));
-        auto image = w > 0 && h > 0 ? Image::create(w, h) : nullptr;
-        if (!image) return;
-        image->flush();
-        const double darkest = 1.0 - std::pow(1.0 - IsleMap::PLATE_ALPHA, 6);
-        const Vec2 half = plate.size * 0.5;
-        const double r = std::clamp(radius, 0.0, std::min(half.x, half.y));
-        const Color g = IsleMap::GROUND;
-        for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(image->data() + static_cast<long>(y) * image->stride());
-            for (int x = 0; x < w; ++x) {
-                // Distance outside the rounded box, in layout px, from the centre of the pixel.
-                const double px = (x + 0.5) * area.size.x / w - area.size.x * 0.5;
-                const double py = (y + 0.5) * area.size.y / h - area.size.y * 0.5;
-                const double qx = std::abs(px) - (half.x - r), qy = std::abs(py) - (half.y - r);
-                const double d = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - r;
-                const double t = std::clamp(d / feather, 0.0, 1.0);
-                const double a = darkest * (1.0 - t * t * (3.0 - 2.0 * t));
-                auto channel = [&](double v) { return static_cast<uint32_t>(std::lround(v * a * 255)); };
-                row[x] = (channel(1.0) << 24) | (channel(g.r) << 16) | (channel(g.g) << 8) | channel(g.b);
-            }
-        }
-        image->mark_dirty();
-        c.draw_image(*image, area);
-    });
 }
 }  // namespace
 
@@ -806,7 +763,7 @@ void IsleMap::_draw_label(Canvas& canvas, int isle, const Rect2& art) {
     if (g.lines.empty() || g.box.empty()) return;
     const int s = static_cast<int>(std::floor(std::max(20.0, art.size.x * 0.042)));
     const Rect2 plate = g.box.grow(0.45 * s);
-    draw_name_plate(canvas, plate, 0.45 * s);
+    for (int k = 0; k < 6; ++k) canvas.fill_rect(plate.grow(6.0 * k), GROUND.with_alpha(PLATE_ALPHA));
 
     const WorldMapIsle* place = _placement(isle);
     const Vec2 anchor = _to_canvas(place->label_at, art);

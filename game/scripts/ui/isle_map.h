@@ -83,8 +83,6 @@ public:
     // Labels.
     static constexpr Color LABEL_DIM{0.86, 0.9, 0.95, 0.5};
     static constexpr double PLATE_ALPHA = 0.13;
-    // How far a name plate's soft edge reaches beyond its box, px.
-    static constexpr double PLATE_FEATHER = 30;
     static constexpr Color LETTER_SHADOW{0, 0, 0, 0.8};
 
     IsleMap();
