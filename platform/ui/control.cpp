@@ -448,7 +448,9 @@ double Control::theme_constant(Name name, double fallback) const {
 
 void Control::_enter_tree() {
     connect_theme();
-    _min_dirty = true;
+    // The tree's theme can size this control differently than before, and a parent that entered
+    // first may already have summed the old size: tell it.
+    update_minimum_size();
     update_rect();
     if (UiRoot* root = UiRoot::of(tree())) root->control_entered(this);
 }

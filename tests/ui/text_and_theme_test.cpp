@@ -115,6 +115,26 @@ TEST(Theme, ControlsFollowTheirThemesChanges) {
     EXPECT_LT(tagged->get_combined_minimum_size().y, small);
 }
 
+// A box built outside the tree has summed its labels at the app theme's sizes; entering a tree
+// whose theme sets them smaller must not leave it holding the old sum.
+TEST(Theme, ABoxEnteringAThemedTreeSumsItsLabelsAtTheTreesSizes) {
+    UiFixture f;
+    auto theme = std::make_shared<Theme>();
+    theme->set_font_size("Label", 20);
+    f.scene->set_theme(theme);
+    auto box = std::make_unique<VBoxContainer>("Box");
+    box->make_child<Label>("A", "Hej");
+    box->make_child<Label>("B", "Hej");
+    const double outside = box->get_combined_minimum_size().y;
+    auto* shown = f.scene->add(std::move(box));
+    f.frame();
+    auto* a = shown->get_node_as<Label>("A");
+    const double inside = 2 * a->get_combined_minimum_size().y + shown->separation();
+    EXPECT_LT(inside, outside);
+    EXPECT_DOUBLE_EQ(shown->get_combined_minimum_size().y, inside);
+    EXPECT_DOUBLE_EQ(shown->size().y, inside);
+}
+
 TEST(Theme, ReadsARecord) {
     Value record = *parse_json(R"({"type": "theme", "default_font_size": 36,
         "roles": {"Button": {"font": {"family": "Noto Sans", "weight": 700}, "font_size": 44,
