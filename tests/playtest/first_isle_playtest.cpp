@@ -10,7 +10,7 @@ namespace {
 class FirstIsle : public PlaytestFixture {};
 
 TEST_F(FirstIsle, TourFirstIsleTravelPausesSettingsAndARestart) {
-    boot({}, {}, true);
+    boot();
     play();
     step(2);
     // The tour, done as it asks: tap the source, merge the pair, deliver, open the map.
@@ -45,7 +45,7 @@ TEST_F(FirstIsle, TourFirstIsleTravelPausesSettingsAndARestart) {
     ASSERT_TRUE(isle_map()->is_open()) << "travel shows the flight on the map";
     step(20);
     shot("06_travel_flight");
-    step(600);
+    step(150);
     EXPECT_FALSE(isle_map()->is_travelling());
     shot("07_map_after_travel");
     app->back();
@@ -108,7 +108,7 @@ TEST_F(FirstIsle, TourFirstIsleTravelPausesSettingsAndARestart) {
     EXPECT_NEAR(member(settings, "sfx_volume").get<double>(), 0.4, 1e-9);
     app.reset();
 
-    boot({}, {}, true);
+    boot();
     step(5);
     shot("15_title_after_restart");
     play();

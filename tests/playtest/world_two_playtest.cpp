@@ -10,7 +10,7 @@ public:
     // Frames after a screen has settled draw nothing, or only the patch of an animation that
     // runs on (`budget` pixels a frame), never the whole screen again.
     void expect_idle(const std::string& where, long long budget = 0) {
-        step(240);
+        step(120);
         for (int i = 0; i < 10; ++i) {
             step();
             const FrameStats f = app->last_frame_stats();
@@ -26,7 +26,7 @@ TEST_F(WorldTwo, TheUnlockedJourneyReachesTheSecondWorld) {
 #ifdef NDEBUG
     GTEST_SKIP() << "the unlock is a debug build's";
 #endif
-    boot({}, {"--unlocked"}, true);
+    boot({}, {"--unlocked"});
     expect_idle("the title");
     play();
     step(2);
@@ -35,7 +35,7 @@ TEST_F(WorldTwo, TheUnlockedJourneyReachesTheSecondWorld) {
     for (int hops = 0; game().world == 0 && hops < 12; ++hops) {
         ASSERT_TRUE(restore_button()->is_visible_in_tree() && restore_button()->is_enabled()) << "hop " << hops;
         app->tap(centre_of(restore_button()));
-        step(200);
+        step(150);
         ASSERT_TRUE(isle_map()->is_open());
         if (game().world == 0) {
             app->back();
