@@ -3,6 +3,8 @@
 // rests on costs nothing once it has settled.
 #include "tests/playtest/playtest_fixture.h"
 
+#include "app/scripts/app_settings.h"
+
 namespace {
 
 class WorldTwo : public PlaytestFixture {
@@ -47,6 +49,8 @@ TEST_F(WorldTwo, TheUnlockedJourneyReachesTheSecondWorld) {
     shot("20_world_two_map");
     // The next socket's pulse is all that moves there.
     expect_idle("the map", 256 * 256);
+    shell()->set_setting(AppSettings::KEY_REDUCED_MOTION, true);
+    expect_idle("the map under reduced motion");
     app->back();
     step();
     EXPECT_FALSE(isle_map()->is_open());
