@@ -66,6 +66,14 @@ TEST_F(WorldTwo, TheUnlockedJourneyReachesTheSecondWorld) {
     step();
     ASSERT_TRUE(shell()->is_interrupted());
     expect_idle("the pause card");
+    ASSERT_TRUE(app->tap("UI/PauseOverlay/SettingsButton"));
+    expect_idle("the settings card");
+    ASSERT_TRUE(app->tap("UI/SettingsOverlay/DoneButton"));
+    step(2);
+    ASSERT_TRUE(app->tap("UI/PauseOverlay/ResumeButton"));
+    step(2);
+    ASSERT_TRUE(app->tap("UI/Safe/HelpButton"));
+    expect_idle("the help card");
 }
 
 }  // namespace
