@@ -372,6 +372,7 @@ TEST_F(ScreenPlay, APaidTrackOffersTravelOnTheGoldPill) {
 
     // Travel: the model moves on at once, the map opens with its flight, the row shows the new isle.
     const Name before = game().level_name_key();
+    game().coins = 50;
     app->tap(centre_of(restore_button()));
     EXPECT_EQ(game().level, 1);
     auto* map = part<IsleMap>("Overlay/IsleMap");
@@ -382,7 +383,9 @@ TEST_F(ScreenPlay, APaidTrackOffersTravelOnTheGoldPill) {
     EXPECT_EQ(board()->catalogue(), game().catalogue.get());
     EXPECT_NE(game().level_name_key(), before);
     EXPECT_NE(shown("Game/Safe/Layout/Restore/Row/Text/Level").find(tr(game().level_name_key().str())), std::string::npos);
-    EXPECT_EQ(message(), fmt("LEVEL_ENTERED", {Value(tr(game().level_name_key().str())), Value(game().coins)}));
+    // The message names what the items left behind paid, not the wallet.
+    EXPECT_GT(game().coins, 50) << "the starting board leaves items behind";
+    EXPECT_EQ(message(), fmt("LEVEL_ENTERED", {Value(tr(game().level_name_key().str())), Value(game().coins - 50)}));
     // The back button closes the map.
     app->back();
     step();
