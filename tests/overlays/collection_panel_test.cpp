@@ -134,6 +134,7 @@ TEST_F(CollectionTest, AWorldAheadIsCoveredAndShowsNothingUntilThePlayerStandsIn
     EXPECT_EQ(panel->showing_isle(), 0);
     EXPECT_EQ(tabs()->child_count(), 4);
     EXPECT_TRUE(locked()->is_visible());
+    expect_app_cover(*locked());
     EXPECT_DOUBLE_EQ(rows()->modulate().a, CollectionPanel::LOCKED_CONTENT);
     for (const auto& row : rows()->children()) {
         SCOPED_TRACE(row->name());

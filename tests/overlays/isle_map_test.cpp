@@ -282,6 +282,7 @@ TEST_F(IsleMapTest, AWorldAheadIsLockedAndNamesTheWorldThatOpensItAndAnUnpainted
     map->show_world(1);
     EXPECT_EQ(map->showing_world(), 1);
     EXPECT_TRUE(locked->is_visible());
+    expect_app_cover(*locked);
     EXPECT_TRUE(notice->is_visible());
     EXPECT_EQ(notice->shown_text(), "Restore Fjord to open Delta.");
     EXPECT_EQ(world->shown_text(), "Delta · World 2 of 2");

@@ -10,15 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "app/scripts/ui/app_cover.h"
+#include "app/scripts/ui/app_frosted_dim_kernel.h"
 #include "game/scripts/merge_game.h"
 #include "game/scripts/world_set.h"
 #include "platform/core/records.h"
 #include "platform/i18n/translation_server.h"
 #include "platform/render/font_system.h"
 #include "platform/render/image.h"
+#include "platform/render/layer.h"
 #include "platform/res/resource_loader.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/control.h"
+#include "platform/ui/panel.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/ui_root.h"
 #include "platform/ui/ui_translator.h"
@@ -183,4 +187,13 @@ inline void travel_to(MergeGame& game, int world, int isle) {
     while ((game.world < world || (game.world == world && game.level < isle)) && game.advance_level()) {
     }
     game.unlocked_for_testing = unlocked;
+}
+
+// The cover over a world ahead is the app theme's: its dim style, frosted.
+inline void expect_app_cover(const Panel& cover) {
+    EXPECT_EQ(cover.style(), AppCover::dim_style());
+    const Layer* layer = cover.layer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->kernel(), nullptr);
+    EXPECT_STREQ(layer->kernel()->kind(), "frosted_dim");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/scripts/ui/app_cover.h"
 #include "game/scripts/level_definition.h"
 #include "game/scripts/merge_catalogue.h"
 #include "game/scripts/merge_chain.h"
@@ -32,7 +33,6 @@ namespace {
 // The panel stands on a dark ground, so its texts are set light whatever the theme's colours.
 constexpr Color TITLE_COLOR{0.97, 0.94, 0.86, 1};
 constexpr Color HINT_COLOR{0.78, 0.81, 0.88, 1};
-constexpr Color LOCKED_FILL{0.02, 0.07, 0.12, 0.66};
 
 std::string compose(std::string_view key, const std::vector<Value>& args) {
     return format_translated(tr(key), args);
@@ -159,7 +159,8 @@ void CollectionPanel::_build(double navigation_button_width) {
     _fade_bottom = fade_bottom;
     auto* locked = list->make_child<Panel>("Locked");
     locked->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
-    locked->set_style(StyleBox::flat(LOCKED_FILL));
+    locked->set_style(AppCover::dim_style());
+    AppCover::frost(*locked);
     // The list under the cover still scrolls.
     locked->set_mouse_filter(MouseFilter::Ignore);
     locked->set_visible(false);

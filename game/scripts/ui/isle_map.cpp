@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/scripts/ui/app_cover.h"
 #include "game/scripts/level_definition.h"
 #include "game/scripts/merge_game.h"
 #include "game/scripts/restoration_track.h"
@@ -34,8 +35,6 @@ constexpr Color TITLE_COLOR{0.97, 0.94, 0.86, 1};
 constexpr Color SUBTITLE_COLOR{0.72, 0.77, 0.86, 1};
 constexpr Color CHIP_COLOR{0.98, 0.85, 0.45, 1};
 constexpr Color NOTICE_COLOR{0.9, 0.92, 0.96, 1};
-// The look of the locked cover: a dim of the ground's blue.
-constexpr Color LOCKED_FILL{0.02, 0.07, 0.12, 0.66};
 
 StyleBox header_plate() {
     StyleBox s;
@@ -146,7 +145,8 @@ void IsleMap::_build_frame(double navigation_button_width) {
     _marks = marks;
     auto* locked = canvas->make_child<Panel>("Locked");
     locked->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
-    locked->set_style(StyleBox::flat(LOCKED_FILL));
+    locked->set_style(AppCover::dim_style());
+    AppCover::frost(*locked);
     locked->set_mouse_filter(MouseFilter::Ignore);
     locked->set_visible(false);
     _locked = locked;
