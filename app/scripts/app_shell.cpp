@@ -83,43 +83,6 @@ void centre_at_width(Control* c, double width) {
     c->set_offset(SIDE_RIGHT, width / 2);
 }
 
-// Licence files come wrapped at some 72 columns; wrapped again at the page's width they would
-// break twice. Lines of a paragraph are joined, and only paragraphs, list items and indented
-// lines start a line of their own.
-std::string reflowed(const std::string& text) {
-    auto starts_item = [](std::string_view line) {
-        if (line.empty()) return false;
-        if (line[0] == ' ' || line[0] == '\t' || line[0] == '-' || line[0] == '*') return true;
-        size_t digits = 0;
-        while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) ++digits;
-        if (digits > 0 && digits < line.size() && (line[digits] == '.' || line[digits] == ')')) return true;
-        return line[0] == '(' && line.size() > 2 && line[2] == ')';
-    };
-    std::string out;
-    bool in_paragraph = false;
-    size_t at = 0;
-    while (at <= text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + at, end - at);
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.remove_suffix(1);
-        if (line.empty()) {
-            if (in_paragraph) out += "\n\n";
-            in_paragraph = false;
-        } else if (!in_paragraph || starts_item(line)) {
-            if (in_paragraph) out += '\n';
-            out += line;
-            in_paragraph = true;
-        } else {
-            out += ' ';
-            out += line;
-        }
-        at = end + 1;
-    }
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-}
-
 void join_once(std::vector<std::string>& into, const std::vector<std::string>& names) {
     for (const auto& n : names)
         if (!n.empty() && std::find(into.begin(), into.end(), n) == into.end()) into.push_back(n);
@@ -752,7 +715,7 @@ void AppShell::_render_credits() {
     if (!assets.empty()) section("CREDITS_ASSETS", joined(assets, "\n"));
 
     auto engine = EngineInfo::load();
-    section("CREDITS_ENGINE", engine->name() + " " + engine->version_full() + "\n" + reflowed(trim(engine->license_text())));
+    section("CREDITS_ENGINE", engine->name() + " " + engine->version_full() + "\n" + trim(engine->license_text()));
     std::vector<std::string> authors;
     join_once(authors, engine->founders());
     join_once(authors, engine->project_managers());

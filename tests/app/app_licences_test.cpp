@@ -1,5 +1,5 @@
 // The licences page of the running shell: every section from the configuration and the
-// platform's engine info, the engine's licence reflowed for the page, scrolling while the app is
+// platform's engine info, the engine's licence as its holders wrote it, scrolling while the app is
 // stopped, and its headings following the language while it shows.
 #include <gtest/gtest.h>
 
@@ -53,15 +53,12 @@ TEST_F(Licences, ListEveryPartInOrder) {
         if (component.name.empty() || component.name == engine->name()) continue;
         EXPECT_NE(text.find("\n" + component.name + "\n    ", third), std::string::npos) << component.name;
     }
-    // The licence's own line breaks inside a paragraph are gone; its words all stay.
-    const std::string licence = engine->license_text();
-    const size_t cut = licence.find('\n');
-    ASSERT_NE(cut, std::string::npos);
-    if (cut + 1 < licence.size() && licence[cut + 1] != '\n' && licence[cut + 1] != ' ') {
-        std::string first = licence.substr(0, cut), second = licence.substr(cut + 1, licence.find('\n', cut + 1) - cut - 1);
-        while (!first.empty() && first.back() == ' ') first.pop_back();
-        EXPECT_NE(text.find(first + " " + second), std::string::npos) << first;
-    }
+    // The licence is printed whole, as its holders wrote it: only the white space around it goes.
+    std::string licence = engine->license_text();
+    licence.erase(0, licence.find_first_not_of(" \t\r\n"));
+    licence.erase(licence.find_last_not_of(" \t\r\n") + 1);
+    ASSERT_NE(licence.find('\n'), std::string::npos) << "a licence of more than one line";
+    EXPECT_NE(text.find(engine->version_full() + "\n" + licence + "\n\nAUTHORS\n"), std::string::npos);
 }
 
 TEST_F(Licences, ScrollWhileTheAppIsStoppedAndFollowTheLanguage) {
