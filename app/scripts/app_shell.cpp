@@ -195,15 +195,6 @@ void AppShell::_build_settings() {
     _settings = std::make_unique<AppSettings>(_audio.get(), _haptics.get(), _pause_music.get());
     _settings->problem_reported.connect(sigc::mem_fun(*this, &AppShell::_on_settings_problem));
     _settings->changed.connect(sigc::mem_fun(*this, &AppShell::_on_setting_changed));
-    // The settings card's tick: one short, light pulse.
-    if (auto* haptics = _haptics.get()) {
-        KWHapticPattern tick;
-        tick.pattern_id = SHELL_TICK;
-        tick.durations_ms = {8};
-        tick.amplitudes = {0.3f};
-        tick.gaps_ms = {0};
-        haptics->register_pattern(tick);
-    }
 }
 
 void AppShell::_connect_controls() {

@@ -507,7 +507,17 @@ TEST_F(ShellTest, EverySettingIsWrittenAtOnceAndApplied) {
     EXPECT_NEAR(audio.get_bus_volume_db("Music"), -12.02, 0.01);
     EXPECT_EQ(app->node_as<Label>("UI/SettingsOverlay/Rows/MusicRow/Label")->shown_text(), "Music  50%");
 
+    // The shell ships no tick of its own: moving the effects level is felt only once someone
+    // put a "shell_tick" in the library.
     Device::instance().clear_vibrations();
+    app->node_as<Slider>("UI/SettingsOverlay/Rows/SfxRow/Slot/SfxSlider")->set_value(0.5);
+    EXPECT_TRUE(Device::instance().vibrations().empty());
+    KWHapticPattern tick;
+    tick.pattern_id = "shell_tick";
+    tick.durations_ms = {8};
+    tick.amplitudes = {0.3f};
+    tick.gaps_ms = {0};
+    ASSERT_TRUE(shell()->register_haptic_pattern(&tick));
     app->node_as<Slider>("UI/SettingsOverlay/Rows/SfxRow/Slot/SfxSlider")->set_value(0.0);
     EXPECT_TRUE(audio.is_bus_mute("SFX"));
     EXPECT_EQ(member(stored(), "sfx_volume"), Value(0.0));
@@ -538,7 +548,7 @@ TEST_F(ShellTest, EverySettingIsWrittenAtOnceAndApplied) {
     EXPECT_EQ(app->node_as<Label>("UI/PauseOverlay/PauseTitle")->shown_text(), "PAUSAT");
 
     EXPECT_EQ(probe()->signals(),
-              (Strings{"setting_changed:music_volume=0.5", "setting_changed:sfx_volume=0.0",
+              (Strings{"setting_changed:music_volume=0.5", "setting_changed:sfx_volume=0.5", "setting_changed:sfx_volume=0.0",
                        "setting_changed:sfx_volume=0.8", "setting_changed:pause_music_volume=0.0",
                        "setting_changed:haptics_enabled=false", "setting_changed:reduced_motion=true",
                        "setting_changed:locale=\"sv\""}));
@@ -548,7 +558,7 @@ TEST_F(ShellTest, EverySettingIsWrittenAtOnceAndApplied) {
     shell()->set_setting("difficulty", "hard");
     EXPECT_EQ(member(stored(), "reduced_motion"), Value(true));
     EXPECT_EQ(member(stored(), "difficulty"), Value(0));
-    EXPECT_EQ(probe()->signals().size(), 7u);
+    EXPECT_EQ(probe()->signals().size(), 8u);
     // A whole number for a real key is taken.
     shell()->set_setting(AppSettings::KEY_MUSIC_VOLUME, 1);
     EXPECT_EQ(read_real(member(stored(), "music_volume"), 0), 1.0);
@@ -587,12 +597,10 @@ TEST_F(ShellTest, VibrationLibraryIsShared) {
     EXPECT_FALSE(shell()->play_haptic("nobody"));
     ASSERT_EQ(Device::instance().vibrations().size(), 1u);
     EXPECT_EQ(Device::instance().vibrations()[0].duration_ms, 12);
-    // The shell's own tick is in the library, one light pulse.
+    // The shell registers no tick of its own: unless someone did, asking for it is refused quietly.
     Device::instance().clear_vibrations();
-    EXPECT_TRUE(shell()->play_haptic("shell_tick"));
-    ASSERT_EQ(Device::instance().vibrations().size(), 1u);
-    EXPECT_EQ(Device::instance().vibrations()[0].duration_ms, 8);
-    EXPECT_NEAR(Device::instance().vibrations()[0].amplitude, 0.3, 1e-6);
+    EXPECT_FALSE(shell()->play_haptic("shell_tick"));
+    EXPECT_TRUE(Device::instance().vibrations().empty());
 }
 
 TEST_F(ShellTest, RegisterPanelRefusesInvalidCallables) {
