@@ -614,7 +614,7 @@ void AppShell::_refresh_settings_controls() {
 void AppShell::_label_level_row(Name row, Name label_key, double level) {
     const std::string path = "UI/SettingsOverlay/Rows/" + row.str() + "/Label";
     if (auto* label = get_node_as<Label>(path))
-        label->set_text(format_translated(tr(label_key.str()), {Value(static_cast<int64_t>(level_percent(level)))}));
+        label->set_text(tr_format(label_key.str(), {Value(static_cast<int64_t>(level_percent(level)))}));
 }
 
 void AppShell::_on_level_slider(Name key, Slider* slider, Name label_key, double value) {
@@ -795,7 +795,7 @@ void AppShell::_on_check_failed(const std::string& reason) { log_warning("Versio
 
 void AppShell::_render_update_notice() {
     if (auto* label = _child_as<Label>("UI/TitleOverlay/UpdateCard/Column/UpdateLabel"))
-        label->set_text(format_translated(tr("UPDATE_AVAILABLE"), {Value(_update_version)}));
+        label->set_text(tr_format("UPDATE_AVAILABLE", {Value(_update_version)}));
     if (auto* download = _child_as<Button>("UI/TitleOverlay/UpdateCard/Column/DownloadButton"))
         download->set_text_key(AppVersionProtocol::trim_listing_id(config().play_package_id).empty() ? "UPDATE_DOWNLOAD"
                                                                                               : "UPDATE_VIA_PLAY");

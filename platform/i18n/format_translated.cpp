@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/json.h"
+#include "platform/i18n/translation_server.h"
 
 namespace {
 constexpr int MAX_WIDTH = 64;
@@ -125,3 +126,5 @@ std::string format_translated(std::string_view text, const std::vector<Value>& a
     }
     return out;
 }
+
+std::string tr_format(std::string_view key, const std::vector<Value>& args) { return format_translated(tr(key), args); }

@@ -13,3 +13,6 @@
 #include "platform/core/value.h"
 
 std::string format_translated(std::string_view text, const std::vector<Value>& args);
+
+// The translation of `key` in the current language, its placeholders filled.
+std::string tr_format(std::string_view key, const std::vector<Value>& args);

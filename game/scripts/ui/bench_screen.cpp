@@ -62,10 +62,6 @@ const Name MUSIC_BUS{"Music"};
 const char* const TEXT_ROLES[] = {"GameValue",     "IsleRow",       "StepLine",      "RestoreButton",
                                   "StatusMessage", "SellZoneLabel", "GameNavButton", "GuidedTourMessage"};
 
-std::string compose(std::string_view key, std::vector<Value> args) {
-    return format_translated(tr(key), args);
-}
-
 Control* full_rect_layer(Node& parent, const char* name) {
     auto* layer = parent.make_child<Control>(name);
     layer->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
@@ -542,7 +538,7 @@ void BenchScreen::_on_merged(Cell, Name chain_id, int level, bool is_generator) 
     _shell_haptic(PATTERN_MERGE);
     _play_merge_sound();
     if (is_generator) {
-        _say(compose("SOURCE_UPGRADED", {Value(level + 1)}));
+        _say(tr_format("SOURCE_UPGRADED", {Value(level + 1)}));
     } else if (std::string name = _rung_name(chain_id, level); !name.empty()) {
         _say(name);
     }
@@ -551,21 +547,21 @@ void BenchScreen::_on_merged(Cell, Name chain_id, int level, bool is_generator) 
 }
 
 void BenchScreen::_on_sold(Cell, int64_t coins) {
-    _say(compose("SOLD_FOR", {Value(coins)}));
+    _say(tr_format("SOLD_FOR", {Value(coins)}));
     _refresh_orders();
 }
 
 void BenchScreen::_on_order_delivered(int, int64_t coins, int64_t stars) {
     _shell_haptic(PATTERN_ORDER);
     _play_order_sound();
-    _say(compose("ORDER_PAID", {Value(coins), Value(stars)}));
+    _say(tr_format("ORDER_PAID", {Value(coins), Value(stars)}));
     _mark_dirty();
     _refresh_all();
 }
 
 void BenchScreen::_on_level_changed(int, int, int64_t paid) {
     _point_views_at_level();
-    _say(compose("LEVEL_ENTERED", {Value(tr(_game->level_name_key().str())), Value(paid)}));
+    _say(tr_format("LEVEL_ENTERED", {Value(tr(_game->level_name_key().str())), Value(paid)}));
     _mark_dirty();
     _refresh_all();
     _refresh_restore();
@@ -576,7 +572,7 @@ void BenchScreen::_on_restored(int index, Name unlocked) {
         _say(tr(step->done_key.str()));
     if (!unlocked.empty() && _game->catalogue) {
         if (const MergeChain* chain = _game->catalogue->chain(unlocked))
-            _say(compose("CHAIN_OPENED", {Value(tr(chain->name_key.str()))}));
+            _say(tr_format("CHAIN_OPENED", {Value(tr(chain->name_key.str()))}));
     }
     _mark_dirty();
     _refresh_all();
@@ -584,19 +580,19 @@ void BenchScreen::_on_restored(int index, Name unlocked) {
 
 void BenchScreen::_on_discovered(Name chain_id, int level) {
     if (level > 0) {
-        if (std::string name = _rung_name(chain_id, level); !name.empty()) _say(compose("DISCOVERED", {Value(name)}));
+        if (std::string name = _rung_name(chain_id, level); !name.empty()) _say(tr_format("DISCOVERED", {Value(name)}));
     }
     _refresh_restore();
 }
 
 void BenchScreen::_on_energy_changed(int current, int maximum) {
-    _energy->show_value(compose("ENERGY_VALUE", {Value(current), Value(maximum)}),
-                        compose("ENERGY_READOUT", {Value(current), Value(maximum)}));
+    _energy->show_value(tr_format("ENERGY_VALUE", {Value(current), Value(maximum)}),
+                        tr_format("ENERGY_READOUT", {Value(current), Value(maximum)}));
 }
 
 void BenchScreen::_on_wallet_changed(int64_t coins, int64_t stars) {
-    _coins->show_value(compose("COIN_VALUE", {Value(coins)}), compose("COIN_READOUT", {Value(coins)}));
-    _stars->show_value(compose("STAR_VALUE", {Value(stars)}), compose("STAR_READOUT", {Value(stars)}));
+    _coins->show_value(tr_format("COIN_VALUE", {Value(coins)}), tr_format("COIN_READOUT", {Value(coins)}));
+    _stars->show_value(tr_format("STAR_VALUE", {Value(stars)}), tr_format("STAR_READOUT", {Value(stars)}));
     if (_coins_shown >= 0 && coins > _coins_shown) _coins_pulse = _pulse_readout(_coins, _coins_pulse);
     if (_stars_shown >= 0 && stars > _stars_shown) _stars_pulse = _pulse_readout(_stars, _stars_pulse);
     _coins_shown = coins;
@@ -720,7 +716,7 @@ void BenchScreen::_refresh_restore_state() {
     MergeGame& g = *_game;
     const int track_size = g.track ? g.track->size() : 0;
     const std::string isle_name = tr(g.level_name_key().str());
-    _restore->isle_row()->set_fitted_text(compose(
+    _restore->isle_row()->set_fitted_text(tr_format(
         "LEVEL_READOUT", {Value(isle_name), Value(g.level + 1), Value(static_cast<int>(g.levels.size())),
                           Value(std::min(g.completed_steps() + 1, track_size)), Value(track_size)}));
 
@@ -729,7 +725,7 @@ void BenchScreen::_refresh_restore_state() {
     const bool has_next = g.has_next_level();
     bool travelling = false;
     if (finished && has_next) {
-        _restore->step_line()->set_fitted_text(compose("LEVEL_COMPLETE", {Value(isle_name)}));
+        _restore->step_line()->set_fitted_text(tr_format("LEVEL_COMPLETE", {Value(isle_name)}));
         _restore->show_button(true, tr("LEVEL_ADVANCE"), true);
         travelling = true;
     } else if (finished) {
@@ -747,7 +743,7 @@ void BenchScreen::_refresh_restore_state() {
         }
     } else {
         _restore->step_line()->set_fitted_text(tr(next->name_key.str()));
-        _restore->show_button(true, compose("RESTORE_COST", {Value(next->stars)}), g.stars >= next->stars);
+        _restore->show_button(true, tr_format("RESTORE_COST", {Value(next->stars)}), g.stars >= next->stars);
     }
     _dress_restore_button(travelling);
 }
@@ -772,11 +768,11 @@ void BenchScreen::_dress_restore_button(bool travelling) {
 std::string BenchScreen::_what_is_missing(Name reason) const {
     if (reason == MergeGame::REQUIRES_TOP_ORDERS) {
         const int required = _game->difficulty ? _game->difficulty->top_orders_required : 0;
-        return compose("NEEDS_TOP_ORDERS", {Value(std::max(0, required - _game->top_orders_delivered))});
+        return tr_format("NEEDS_TOP_ORDERS", {Value(std::max(0, required - _game->top_orders_delivered))});
     }
     if (reason == MergeGame::REQUIRES_FULL_COLLECTION) {
         const auto [found, total] = _game->isle_discovery();
-        return compose("NEEDS_FULL_COLLECTION", {Value(found), Value(total)});
+        return tr_format("NEEDS_FULL_COLLECTION", {Value(found), Value(total)});
     }
     return tr("TRACK_COMPLETE");
 }

@@ -34,10 +34,6 @@ namespace {
 constexpr Color TITLE_COLOR{0.97, 0.94, 0.86, 1};
 constexpr Color HINT_COLOR{0.78, 0.81, 0.88, 1};
 
-std::string compose(std::string_view key, const std::vector<Value>& args) {
-    return format_translated(tr(key), args);
-}
-
 // A 1 x LIST_FADE picture in the list's ground, opaque at one end and clear at the other.
 Picture fade_picture(bool opaque_at_top) {
     const int h = static_cast<int>(CollectionPanel::LIST_FADE);
@@ -237,7 +233,7 @@ void CollectionPanel::_fill_world_button() {
     const int count = static_cast<int>(_playable.size());
     _world_button->set_visible(count >= 2);
     // It names only the shown world, so more worlds never make it wider.
-    _world_button->set_text(compose("WORLD_BUTTON", {Value(_world_name(_world)), Value(_world + 1), Value(count)}));
+    _world_button->set_text(tr_format("WORLD_BUTTON", {Value(_world_name(_world)), Value(_world + 1), Value(count)}));
 }
 
 void CollectionPanel::_fill_tabs() {
@@ -246,7 +242,7 @@ void CollectionPanel::_fill_tabs() {
         const auto& isle = _isles[static_cast<std::size_t>(i)];
         const std::string name = isle && !isle->name_key.empty() ? tr(isle->name_key.str()) : std::string();
         auto* tab = _tabs->add(std::make_unique<CollectionTab>(
-            format_text("Tab%d", i), compose("ISLE_MAP_ROW", {Value(i + 1), Value(name)}), i == _isle));
+            format_text("Tab%d", i), tr_format("ISLE_MAP_ROW", {Value(i + 1), Value(name)}), i == _isle));
         // Showing an isle rebuilds the tabs, so the press is answered once the button is done with it.
         tab->pressed.connect(sigc::track_object([this, i] { call_deferred([this, i] { _on_tab_pressed(i); }); }, *this));
     }
@@ -289,7 +285,7 @@ void CollectionPanel::_add_chain_row(const MergeChain& chain, int highest) {
     name->set_h_size_flags(SIZE_EXPAND_FILL);
     name->set_ellipsis(TextEllipsis::End);
     const int found = std::clamp(highest + 1, 0, chain.size());
-    auto* count = heading->make_child<Label>("Count", compose("COLLECTION_COUNT", {Value(found), Value(chain.size())}));
+    auto* count = heading->make_child<Label>("Count", tr_format("COLLECTION_COUNT", {Value(found), Value(chain.size())}));
     count->set_theme_role(Name("HintLabel"));
     count->set_font_color_override(HINT_COLOR);
     count->set_horizontal_alignment(TextAlign::Right);

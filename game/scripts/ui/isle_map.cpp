@@ -55,10 +55,6 @@ StyleBox chip_plate() {
     return s;
 }
 
-std::string compose(std::string_view key, const std::vector<Value>& args) {
-    return format_translated(tr(key), args);
-}
-
 Vec2 bezier(Vec2 o, Vec2 c, Vec2 d, double t) {
     const double u = 1 - t;
     return o * (u * u) + c * (2 * u * t) + d * (t * t);
@@ -238,20 +234,20 @@ void IsleMap::_compose_texts() {
     const std::string name = _world_name(_shown_world);
 
     _world_button->set_visible(count >= 2);
-    _world_button->set_text(compose("WORLD_BUTTON", {Value(name), Value(_shown_world + 1), Value(count)}));
+    _world_button->set_text(tr_format("WORLD_BUTTON", {Value(name), Value(_shown_world + 1), Value(count)}));
 
     const bool ahead = _game && _shown_world > _game->world;
     _locked->set_visible(ahead);
 
     std::string notice;
     const std::string previous = ahead ? _world_name(_shown_world - 1) : std::string();
-    if (ahead && !previous.empty()) notice = compose("MAP_WORLD_LOCKED", {Value(name), Value(previous)});
-    else if (!_world || _world->art_path.empty()) notice = compose("MAP_WORLD_UNPAINTED", {Value(name)});
+    if (ahead && !previous.empty()) notice = tr_format("MAP_WORLD_LOCKED", {Value(name), Value(previous)});
+    else if (!_world || _world->art_path.empty()) notice = tr_format("MAP_WORLD_UNPAINTED", {Value(name)});
     _notice->set_text(notice);
     _notice->set_visible(!notice.empty());
 
     auto [built, total] = journey_progress();
-    _chip->set_text(compose("MAP_PROGRESS", {Value(built), Value(total)}));
+    _chip->set_text(tr_format("MAP_PROGRESS", {Value(built), Value(total)}));
 }
 
 std::string IsleMap::_world_name(int index) const {
@@ -565,7 +561,7 @@ std::vector<std::string> IsleMap::label_of(int isle) const {
     const auto& level = _shown_levels()[static_cast<std::size_t>(isle)];
     const std::string name = level && !level->name_key.empty() ? tr(level->name_key.str()) : std::string();
     std::vector<std::string> lines;
-    lines.push_back(compose("ISLE_MAP_ROW", {Value(isle + 1), Value(upper_case(name))}));
+    lines.push_back(tr_format("ISLE_MAP_ROW", {Value(isle + 1), Value(upper_case(name))}));
     if (_travelling) {
         lines.push_back(tr(isle <= _travel_from ? "ISLE_MAP_DONE" : "ISLE_MAP_AHEAD"));
         return lines;
@@ -579,7 +575,7 @@ std::vector<std::string> IsleMap::label_of(int isle) const {
         } else {
             const int size = _game->track ? _game->track->size() : 0;
             lines.push_back(
-                compose("ISLE_MAP_HERE", {Value(std::min(_game->completed_steps() + 1, size)), Value(size)}));
+                tr_format("ISLE_MAP_HERE", {Value(std::min(_game->completed_steps() + 1, size)), Value(size)}));
         }
     } else {
         lines.push_back(tr("ISLE_MAP_AHEAD"));

@@ -63,7 +63,7 @@ void OrderCard::show_order(const MergeOrder* order, const MergeCatalogue* catalo
         tile->set_custom_minimum_size({ART_SIZE, ART_SIZE});
     }
     auto* reward = _column->make_child<Label>(
-        "Reward", format_translated(tr("ORDER_REWARD"), {Value(order->coins), Value(order->stars)}));
+        "Reward", tr_format("ORDER_REWARD", {Value(order->coins), Value(order->stars)}));
     reward->set_theme_role(Name("HintLabel"));
     reward->set_horizontal_alignment(TextAlign::Center);
     // Wrapped, so a long translation makes the card taller rather than the row wider.
