@@ -3,49 +3,21 @@
 // allocation of this binary is counted while frames run.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
+#include <functional>
 
 #include "game/scripts/ui/board_view.h"
 #include "platform/harness/app_harness.h"
 #include "tests/game/board_scene.h"
-
-namespace {
-bool counting = false;
-long allocations = 0;
-
-void* counted(std::size_t n) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (counting) ++allocations;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    if (counting) ++allocations;
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/counting_allocator.h"
 
 namespace {
 long allocations_over(AppHarness& app, int frames, const std::function<void(int)>& before_each = {}) {
-    allocations = 0;
-    counting = true;
+    CountedAllocations counted(AllocationScope::AllThreads);
     for (int i = 0; i < frames; ++i) {
         if (before_each) before_each(i);
         app.step();
     }
-    counting = false;
-    return allocations;
+    return counted.stop();
 }
 
 TEST(BoardAllocation, RechargingAndDraggingFramesAllocateNothing) {

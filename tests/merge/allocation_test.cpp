@@ -1,38 +1,20 @@
 // The per-frame queries must not allocate: this binary counts every operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "game/scripts/energy_pool.h"
 #include "game/scripts/merge_board.h"
 #include "game/scripts/order_book.h"
 #include "tests/merge/game_fixture.h"
 #include "tests/merge/merge_fixtures.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/counting_allocator.h"
 
 namespace {
 // Runs `body` and answers how many allocations it made.
 template <class F>
 long allocations_in(F&& body) {
-    long before = g_allocations.load();
+    CountedAllocations counted(AllocationScope::AllThreads);
     body();
-    return g_allocations.load() - before;
+    return counted.stop();
 }
 
 struct Scene {

@@ -1,47 +1,17 @@
 // The screen's per-frame work (the status line's countdown, the pending write's countdown and the
 // energy refreshed from the clock) allocates nothing, and an idle frame of the game allocates
 // nothing at all. Every C++ allocation of this binary is counted.
-#include <cstdlib>
-#include <new>
-
 #include "tests/screen/screen_fixture.h"
-
-namespace {
-bool counting = false;
-long allocations = 0;
-
-void* counted(std::size_t n) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (counting) ++allocations;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    if (counting) ++allocations;
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/counting_allocator.h"
 
 namespace {
 
 using ScreenAllocation = ScreenFixture;
 
 long allocations_over(ScreenFixture& f, int frames) {
-    allocations = 0;
-    counting = true;
+    CountedAllocations counted(AllocationScope::AllThreads);
     f.step(frames);
-    counting = false;
-    return allocations;
+    return counted.stop();
 }
 
 TEST_F(ScreenAllocation, CountdownsAndTheEnergyRefreshAllocateNothing) {

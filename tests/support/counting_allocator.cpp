@@ -1,16 +1,17 @@
 #include "tests/support/counting_allocator.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-// Only the thread that started counting is counted: the frame runs there, and what the loader's
-// workers allocate meanwhile is theirs.
-thread_local bool counting = false;
-long allocations = 0;
+thread_local bool counting_here = false;
+std::atomic<bool> counting_all{false};
+std::atomic<long> allocations{0};
 
 void* counted(std::size_t n) {
-    if (counting) ++allocations;
+    if (counting_here || counting_all.load(std::memory_order_relaxed))
+        allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n ? n : 1);
 }
 
@@ -20,14 +21,16 @@ void* counted_or_throw(std::size_t n) {
 }
 }  // namespace
 
-void start_counting_allocations() {
-    allocations = 0;
-    counting = true;
+void start_counting_allocations(AllocationScope scope) {
+    allocations.store(0);
+    if (scope == AllocationScope::AllThreads) counting_all.store(true);
+    else counting_here = true;
 }
 
 long stop_counting_allocations() {
-    counting = false;
-    return allocations;
+    counting_here = false;
+    counting_all.store(false);
+    return allocations.load();
 }
 
 long CountedAllocations::stop() {
