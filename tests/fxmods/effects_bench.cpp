@@ -53,44 +53,35 @@ void BM_GlossSweepFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GlossSweepFrame);
 
-// One frame of a burst in flight: the step and the redraw of where the particles were and are.
-void BM_ConfettiFrame(benchmark::State& state) {
+// One frame of particles in flight: the step and the redraw of where they were and are. `spawn`
+// sets off a new round every `period` frames.
+template <class Particles, class Spawn>
+void particle_frames(benchmark::State& state, int period, Spawn spawn) {
     SceneTree tree;
-    auto* confetti = tree.root()->make_child<KWConfettiBurstComponent>();
-    confetti->random.seed(1);
+    auto* particles = tree.root()->make_child<Particles>();
+    particles->random.seed(1);
     Viewport vp = half_scale();
     std::vector<Layer*> layers;
     layers.reserve(4);
     int frame = 0;
     long long pixels = 0;
     for (auto _ : state) {
-        if (frame++ % 60 == 0) confetti->burst({540, 1200});
+        if (frame++ % period == 0) spawn(*particles);
         tree.frame(1.0 / 60);
         layers.clear();
-        confetti->collect_layers(layers);  // places the layer, as a frame's drawing does
-        pixels += confetti->layer().rasterise(vp);
+        particles->collect_layers(layers);  // places the layer, as a frame's drawing does
+        pixels += particles->layer().rasterise(vp);
     }
     state.counters["px_per_frame"] = benchmark::Counter(static_cast<double>(pixels) / state.iterations());
+}
+
+void BM_ConfettiFrame(benchmark::State& state) {
+    particle_frames<KWConfettiBurstComponent>(state, 60, [](auto& c) { c.burst({540, 1200}); });
 }
 BENCHMARK(BM_ConfettiFrame);
 
 void BM_DustFrame(benchmark::State& state) {
-    SceneTree tree;
-    auto* dust = tree.root()->make_child<KWDustPuffComponent>();
-    dust->random.seed(1);
-    Viewport vp = half_scale();
-    std::vector<Layer*> layers;
-    layers.reserve(4);
-    int frame = 0;
-    long long pixels = 0;
-    for (auto _ : state) {
-        if (frame++ % 40 == 0) dust->puff({540, 1500}, 900);
-        tree.frame(1.0 / 60);
-        layers.clear();
-        dust->collect_layers(layers);
-        pixels += dust->layer().rasterise(vp);
-    }
-    state.counters["px_per_frame"] = benchmark::Counter(static_cast<double>(pixels) / state.iterations());
+    particle_frames<KWDustPuffComponent>(state, 40, [](auto& d) { d.puff({540, 1500}, 900); });
 }
 BENCHMARK(BM_DustFrame);
 }  // namespace
