@@ -289,7 +289,7 @@ TEST_F(CollectionTest, EveryShippedIsleNameFitsItsTabWholeAndEveryRungNameItsSlo
                 EXPECT_FALSE(shown->is_ellipsized());
                 EXPECT_LE(tab->line_count(), 2);
                 EXPECT_LE(tab->text_width(), tab->size().x);
-                EXPECT_EQ(tab->fitted_font_size(), tab->text_style().size) << "a tab's text is never set smaller";
+                EXPECT_EQ(shown->style().size, tab->text_style().size) << "a tab's text is never set smaller";
                 auto catalogue = isles[i]->load_catalogue();
                 ASSERT_TRUE(catalogue);
                 for (Name id : catalogue->ids()) {

@@ -9,7 +9,7 @@
 namespace {
 // The theme's size always: a long name takes another line between words, never a smaller size.
 // Only a single word wider than the whole tab breaks.
-TextStyle fitted(TextStyle style) {
+TextStyle tab_text_style(TextStyle style) {
     style.align = TextAlign::Center;
     style.wrap = TextWrap::WordChar;
     return style;
@@ -59,13 +59,13 @@ double CollectionTab::content_width() const { return size().x - margin_x(); }
 std::shared_ptr<const TextLayout> CollectionTab::layout_at(double width) const {
     const std::string text = shown_text();
     const TextStyle base = text_style();
-    if (!_fit || width != _fit_width || text != _fit_text || base != _fit_base) {
-        _fit_width = width;
-        _fit_text = text;
-        _fit_base = base;
-        _fit = TextLayout::make(text, fitted(base), width > 0 ? width : -1);
+    if (!_layout || width != _layout_width || text != _layout_text || base != _layout_base) {
+        _layout_width = width;
+        _layout_text = text;
+        _layout_base = base;
+        _layout = TextLayout::make(text, tab_text_style(base), width > 0 ? width : -1);
     }
-    return _fit;
+    return _layout;
 }
 
 std::shared_ptr<const TextLayout> CollectionTab::text_layout() const { return layout_at(content_width()); }
@@ -73,8 +73,6 @@ std::shared_ptr<const TextLayout> CollectionTab::text_layout() const { return la
 int CollectionTab::line_count() const { return layout_at(content_width())->line_count(); }
 
 double CollectionTab::text_width() const { return layout_at(content_width())->logical_rect().size.x; }
-
-double CollectionTab::fitted_font_size() const { return layout_at(content_width())->style().size; }
 
 Vec2 CollectionTab::get_minimum_size() const {
     // Any width will do: the row shares itself out; the height follows the lines at that width.

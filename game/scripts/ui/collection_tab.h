@@ -22,8 +22,6 @@ public:
     double text_width() const;
     // The text as laid out at the tab's present width.
     std::shared_ptr<const TextLayout> text_layout() const;
-    // The size the text is set in at the tab's present width.
-    double fitted_font_size() const;
 
     Vec2 get_minimum_size() const override;
 
@@ -38,10 +36,10 @@ private:
     std::shared_ptr<const TextLayout> layout_at(double width) const;
 
     bool _taking_look = false;
-    mutable std::shared_ptr<const TextLayout> _fit;
-    mutable double _fit_width = -2;
-    mutable std::string _fit_text;
-    mutable TextStyle _fit_base;
+    mutable std::shared_ptr<const TextLayout> _layout;
+    mutable double _layout_width = -2;
+    mutable std::string _layout_text;
+    mutable TextStyle _layout_base;
     double content_width() const;
     double margin_x() const;
     double margin_y() const;
