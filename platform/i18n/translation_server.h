@@ -19,6 +19,9 @@ class TranslationServer {
 public:
     static constexpr std::size_t MAX_TABLE_BYTES = 4 << 20;
     static constexpr std::size_t MAX_LOCALE_LENGTH = 32;
+    // A row with a longer text is skipped; a header with more columns refuses the table.
+    static constexpr std::size_t MAX_ENTRY_BYTES = 8192;
+    static constexpr std::size_t MAX_TABLE_COLUMNS = 256;
     static constexpr const char* FALLBACK_LOCALE = "en";
 
     static TranslationServer& instance();
