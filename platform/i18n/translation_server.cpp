@@ -243,6 +243,11 @@ bool TranslationServer::has_table(Name table) const {
     return std::any_of(_tables.begin(), _tables.end(), [&](const Table& x) { return x.name == table; });
 }
 
+std::size_t TranslationServer::text_count(Name table) const {
+    auto it = std::find_if(_tables.begin(), _tables.end(), [&](const Table& x) { return x.name == table; });
+    return it == _tables.end() ? 0 : it->rows.size();
+}
+
 std::vector<std::string> TranslationServer::get_loaded_locales() const {
     std::vector<std::string> out;
     for (const Table& t : _tables)

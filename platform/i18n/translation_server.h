@@ -34,6 +34,8 @@ public:
     bool load_table_text(Name table, std::string_view csv, std::string_view source);
     bool remove_table(Name table);
     bool has_table(Name table) const;
+    // How many keys the table holds; 0 for a table not loaded.
+    std::size_t text_count(Name table) const;
     // After a table is loaded, replaced or removed: a text composed before may read otherwise
     // now (a key that showed as itself has its translation).
     Signal<> tables_changed;
