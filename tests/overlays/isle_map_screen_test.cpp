@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/scripts/ui/isle_map.h"
+#include "game/scripts/world_map.h"
 #include "platform/render/image.h"
 #include "platform/ui/button.h"
 #include "platform/ui/panel.h"
@@ -104,4 +105,32 @@ TEST_F(IsleMapScreen, TravelFlightMidWay) {
     EXPECT_TRUE(find_named<Button>(map, "Done")->is_visible_in_tree());
     EXPECT_EQ(map->art_rect(), art) << "the painting moved when Done came back";
 }
+TEST_F(IsleMapScreen, PlacementsFarOffThePaintingAreHeldToIt) {
+    // Every point of a placement is a share of the painting: values far outside 0..1 are read as
+    // its nearest edge and drawn there, never cast out of range on the way to the screen.
+    ScratchJourney journey({ScratchJourney::World{{3}}});
+    journey.write("map_1", R"({"type": "world_map", "art_path": "art/world_1.png", "isles": [
+        {"label_at": [1e10, -1e308], "veil_center": [-1e308, 1e10], "veil_radius": [1e10, 1e10],
+         "steps": [[1e10, 0.5], [-1e308, 1e308], [0.5, -1e10]]}]})");
+    auto worlds = journey.reload();
+    auto g = MergeGame::in_worlds(worlds->playable(), 3);
+    g->start_new();
+    const WorldMapIsle* placed = g->world_map()->isle(0);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->steps, (std::vector<Vec2>{{1, 0.5}, {0, 1}, {0.5, 0}}));
+    EXPECT_EQ(placed->label_at, Vec2(1, 0));
+    EXPECT_EQ(placed->veil_center, Vec2(0, 1));
+    EXPECT_EQ(placed->veil_radius, Vec2(1, 1));
+
+    auto* scratch = shell.host->make_child<IsleMap>();
+    scratch->configure(worlds);
+    scratch->set_reduced_motion(true);
+    scratch->open(g.get());
+    shell.app.step(2);
+    const Rect2 art = scratch->art_rect();
+    const Rect2 socket = scratch->socket_rect(0, 0);
+    EXPECT_NEAR(socket.center().x, art.right(), 1) << "the socket stands on the painting's right edge";
+    EXPECT_TRUE(shell.app.screenshot());
+}
+
 }  // namespace
