@@ -127,7 +127,12 @@ bool AppSession::boot(const std::vector<std::string>& args, MountHook mount) {
         _exit_code = 1;
         return false;
     }
-    FontSystem::instance().init(RecordLoader::instance().data_root());
+    // Every screen draws text: without fonts nothing is built, and the run ends with one line.
+    if (std::string why; !FontSystem::instance().init(RecordLoader::instance().data_root(), &why)) {
+        log_error("%s The app cannot start without them.", why.c_str());
+        _exit_code = 1;
+        return false;
+    }
     connect_translator();
     _tree = std::make_unique<SceneTree>();
     // Services first: loads finished and answers polled before the frame's input is delivered.

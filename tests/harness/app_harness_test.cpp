@@ -309,3 +309,24 @@ TEST(AppHarness, ASecondCopyOnTheSameDataFolderDoesNotStart) {
     EXPECT_EQ(FolderLock::acquire(home.path()).state(), FolderLock::State::HeldElsewhere);
 }
 }  // namespace
+
+namespace {
+// Every screen draws text: without fonts the run ends before any screen is built, in one line.
+TEST(AppHarness, WithoutFontsTheAppStopsBeforeAnyScreenWithOneLine) {
+    TempDir root;
+    std::filesystem::create_directories(root / "fonts");
+    std::ofstream(root / "fonts" / "broken.ttf") << "not a font";
+    bool mounted = false;
+    AppHarness app({"--data-root", root.path().string()}, [&mounted](AppSession& s) {
+        mounted = true;
+        return chance_scene(s);
+    });
+    EXPECT_FALSE(app.booted());
+    EXPECT_FALSE(mounted);
+    EXPECT_EQ(app.session().exit_code(), 1);
+    EXPECT_EQ(app.log().count(LogLevel::Error), 1);
+    EXPECT_EQ(app.log().count(LogLevel::Error, (root / "fonts").string()), 1) << "it names where it looked";
+    EXPECT_EQ(app.log().count(LogLevel::Error, ".ttf or .otf"), 1);
+    EXPECT_FALSE(app.step());
+}
+}  // namespace

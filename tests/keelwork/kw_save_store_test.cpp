@@ -96,6 +96,7 @@ TEST_F(SaveStoreTest, HostileFilesReadAsDefaultsAreReportedAndKeptAside) {
         {"schema as text", R"({"schema_version": "2", "values": {"count": 9}})", "no whole \"schema_version\""},
         {"fractional schema", R"({"schema_version": 2.5, "values": {"count": 9}})", "no whole \"schema_version\""},
         {"bad UTF-8", "{\"schema_version\": 2, \"values\": {\"name\": \"\xff\xfe\"}}", "is not valid JSON"},
+        {"a good file with a NUL and a tail", good + std::string("\0garbage", 8), "is not valid JSON"},
         {"deep nesting", deep, "nested deeper than 64"},
         {"a number past any double", R"({"schema_version": 2, "values": {"count": 1e400}})", "is not valid JSON"},
         {"one byte over the cap", padded, "is larger than 1048576 bytes"},

@@ -206,9 +206,9 @@ TEST_F(ShippedContent, EveryChainHasSixRisingRungsAndASoundSource) {
     EXPECT_EQ(files, used);
 }
 
-TEST_F(ShippedContent, RungPicturesArePresentOnceTheArtHasLanded) {
+TEST_F(ShippedContent, EveryRungPictureIsPresentAndEveryArtFolderUsed) {
     const fs::path art = source_dir() / "assets/game/art/chains";
-    if (!fs::exists(art)) GTEST_SKIP() << "the chain art is not drawn yet";
+    ASSERT_TRUE(fs::is_directory(art)) << art;
     std::set<std::string> folders;
     for (const Isle& isle : isles)
         for (const auto& chain : isle.catalogue->chains())

@@ -270,7 +270,10 @@ TEST_F(RecordTest, FieldsReadWithDefaultsAndClamps) {
              EXPECT_EQ(g.highest_seen("far_away"), 4);
              EXPECT_EQ(g.highest_seen("a"), 2);
              EXPECT_EQ(g.highest_seen("b"), -1);
-             EXPECT_GE(g.isle_discovery().first, 0);
+             // A rung past any chain is held to the deepest a profile allows, so counting past it
+             // cannot overflow: the isle's chain c counts as wholly found.
+             EXPECT_EQ(g.highest_seen("c"), GeneratorProfile::MAX_LEVEL);
+             EXPECT_EQ(g.isle_discovery(), std::make_pair(3 + 0 + 6, 18));
          }},
         {"written before worlds, isles and top orders", [](Value& r) { r.erase("world"); r.erase("level"); r.erase("top_orders"); },
          [](const MergeGame& g) { EXPECT_EQ(g.world, 0); EXPECT_EQ(g.level, 0); EXPECT_EQ(g.top_orders_delivered, 0); EXPECT_EQ(g.completed_steps(), 1); }},
