@@ -26,12 +26,6 @@ std::string fmt(const std::string& key, std::vector<Value> args) { return format
 const Name DRIFTWOOD{"driftwood"};
 const Name SHELL{"shell"};
 
-// A language and the safe-area insets (left, top, right, bottom) of a phone, or none.
-struct Where {
-    const char* locale;
-    std::array<double, 4> insets;
-};
-
 void collect_tiles(const Node& node, std::vector<Rect2>& out) {
     for (const auto& child : node.children()) {
         if (auto* tile = dynamic_cast<const MergeTile*>(child.get()); tile && tile->is_visible_in_tree())
@@ -44,14 +38,6 @@ std::string text_of(const Rect2& r) {
     return "(" + std::to_string(r.position.x) + ", " + std::to_string(r.position.y) + ", " + std::to_string(r.size.x) +
            " x " + std::to_string(r.size.y) + ")";
 }
-
-std::string inset_argument(const std::array<double, 4>& m) {
-    std::string out;
-    for (double v : m) out += (out.empty() ? "" : ",") + std::to_string(static_cast<int>(v));
-    return out;
-}
-
-void PrintTo(const Where& w, std::ostream* os) { *os << w.locale << " at " << inset_argument(w.insets); }
 
 class LayoutFixture : public ScreenFixture {
 public:
@@ -91,12 +77,7 @@ public:
 
 class ScreenLayout : public LayoutFixture, public ::testing::WithParamInterface<Where> {
 public:
-    void boot_here() {
-        const Where& w = GetParam();
-        std::vector<std::string> args;
-        if (w.insets != std::array<double, 4>{}) args = {"--safe-area", inset_argument(w.insets)};
-        boot_in(w.locale, args);
-    }
+    void boot_here() { boot_in(GetParam().locale, GetParam().arguments()); }
     double inset(Side side) const { return GetParam().insets[side]; }
     // Where the play area may lie: the safe area less the margins and the shell's band.
     Rect2 play_bounds() const {
@@ -336,18 +317,7 @@ TEST_P(ScreenLayout, EachOrderCardIsAsTallAsItsContentCentredInTheRow) {
     EXPECT_LT(screen()->order_card(2)->global_rect().size.y, tallest) << "the empty card does not stretch";
 }
 
-const Where EVERYWHERE[] = {{"en", {0, 0, 0, 0}}, {"sv", {0, 0, 0, 0}}, {"en", {0, 96, 0, 120}}, {"sv", {0, 96, 0, 120}}};
-
-std::string where_name(const ::testing::TestParamInfo<Where>& info) {
-    std::string name = info.param.locale;
-    if (info.param.insets != std::array<double, 4>{}) {
-        name += "_inset";
-        for (double v : info.param.insets) name += "_" + std::to_string(static_cast<int>(v));
-    }
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, ::testing::ValuesIn(EVERYWHERE), where_name);
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, ::testing::ValuesIn(Where::EVERYWHERE), Where::name);
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenInsets, ::testing::Values("en", "sv"));
 
 }  // namespace
