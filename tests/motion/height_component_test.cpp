@@ -218,6 +218,14 @@ TEST_F(HeightSceneTest, FliesOnThePhysicsFramesAndFallsWhenSetAloft) {
     double height = h->height;
     for (int i = 0; i < 10; ++i) tree.frame(1.0 / 60);
     EXPECT_EQ(h->height, height);
+    // So does a disabled thing (an idle one in a pool), though the world runs on.
+    thing->set_process_mode(ProcessMode::Disabled);
+    tree.set_paused(false);
+    for (int i = 0; i < 10; ++i) tree.frame(1.0 / 60);
+    EXPECT_EQ(h->height, height);
+    thing->set_process_mode(ProcessMode::Inherit);
+    tree.frame(1.0 / 60);
+    EXPECT_NE(h->height, height);
 }
 
 }  // namespace
