@@ -173,25 +173,13 @@ TEST_F(ScreenSaving, EnergyComesBackFromTheClockWhileTheGameIsClosed) {
     EXPECT_EQ(shown("Game/Safe/Layout/Hud/Row/Energy/Value"), std::to_string(left + 50) + "/60");
 }
 
-// The build's data tree, linked file by file under `root`, with one record cut in half as a
-// damaged install would have it.
-void mirror_data_with_a_cut_record(const std::filesystem::path& root, const std::string& record) {
-    namespace fs = std::filesystem;
-    const fs::path data = binary_dir() / "data";
-    for (const auto& entry : fs::recursive_directory_iterator(data)) {
-        const fs::path target = root / entry.path().lexically_relative(data);
-        if (entry.is_directory()) fs::create_directories(target);
-        else fs::create_symlink(entry.path(), target);
-    }
-    const fs::path cut = root / (record + ".json");
-    const std::string text = read_file(cut, 1 << 20).data;
-    fs::remove(cut);
-    std::ofstream(cut) << text.substr(0, text.size() / 2);
-}
-
 TEST_F(ScreenSaving, ADamagedRecordOfTheIsleNeverCostsTheStoredGame) {
     const auto damaged = dir / "damaged";
-    mirror_data_with_a_cut_record(damaged, "game/resources/chains/driftwood");
+    mirror_data(damaged);
+    const auto cut = damaged / "game/resources/chains/driftwood.json";
+    const std::string text = read_file(cut, 1 << 20).data;
+    std::filesystem::remove(cut);
+    std::ofstream(cut) << text.substr(0, text.size() / 2);
     const Value settings = finished_tour_settings();
     const Value record = member(settings, BenchScreen::SAVE_KEY.str());
     ASSERT_NE(dump_json(record["board"]).find("driftwood"), std::string::npos);
