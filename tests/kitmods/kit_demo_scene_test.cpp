@@ -14,6 +14,7 @@
 #include "platform/harness/app_harness.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/render/image.h"
+#include "tests/support/sensor_events.h"
 
 namespace {
 
@@ -97,11 +98,7 @@ TEST_F(KitDemoTest, ASensorTiltsTheRange) {
     ASSERT_TRUE(app.booted());
     app.step(2);
     // A controller's accelerometer with its right side down, as the window delivers it.
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERSENSORUPDATE;
-    e.csensor.sensor = SDL_SENSOR_ACCEL;
-    e.csensor.data[0] = -0.5f * SDL_STANDARD_GRAVITY;
-    e.csensor.data[2] = 0.866f * SDL_STANDARD_GRAVITY;
+    SDL_Event e = controller_tilted_right();
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     app.drag(KWKitDemoScene::TEE, {540, 1910});
     app.step(40);

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/input/app_runner.h"
 #include "platform/input/frame_hooks.h"
+#include "tests/support/sensor_events.h"
 #include "platform/physics/tilt_sensor.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/line_edit.h"
@@ -213,12 +214,7 @@ TEST_F(TiltTest, SteersByTheSensorEventsTheWindowDelivers) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_SENSOR | SDL_INIT_GAMECONTROLLER), 0u);
     EXPECT_FALSE(c->has_sensor_reading());
 
-    // A controller held with its right side down by 30 degrees, as SDL would report it.
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERSENSORUPDATE;
-    e.csensor.sensor = SDL_SENSOR_ACCEL;
-    e.csensor.data[0] = -0.5f * SDL_STANDARD_GRAVITY;
-    e.csensor.data[2] = 0.866f * SDL_STANDARD_GRAVITY;
+    SDL_Event e = controller_tilted_right();
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     runner.step(tree);
     EXPECT_TRUE(c->has_sensor_reading());
@@ -227,8 +223,7 @@ TEST_F(TiltTest, SteersByTheSensorEventsTheWindowDelivers) {
     for (int i = 0; i < 60; ++i) runner.step(tree);
     EXPECT_GT(c->get_tilt().x, 0.9);
     // The controller goes: the arrow keys stand in again.
-    SDL_Event gone{};
-    gone.type = SDL_CONTROLLERDEVICEREMOVED;
+    SDL_Event gone = controller_removed();
     ASSERT_EQ(SDL_PushEvent(&gone), 1);
     runner.step(tree);
     EXPECT_FALSE(c->has_sensor_reading());

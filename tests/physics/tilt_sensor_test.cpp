@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/input/sdl_event_translator.h"
 #include "platform/physics/tilt_sensor.h"
+#include "tests/support/sensor_events.h"
 
 namespace {
 
@@ -77,26 +78,6 @@ TEST(TiltSensor, AccelerometerEventsCountWhileTheDeviceIsRead) {
     s.reset();
     SdlEventTranslator translator;
     WindowMapping mapping;
-    auto sensor = [](float x, float y, float z) {
-        SDL_Event e{};
-        e.type = SDL_SENSORUPDATE;
-        e.sensor.data[0] = x, e.sensor.data[1] = y, e.sensor.data[2] = z;
-        return e;
-    };
-    auto controller = [](SDL_JoystickID which, SDL_SensorType type, float x, float y, float z) {
-        SDL_Event e{};
-        e.type = SDL_CONTROLLERSENSORUPDATE;
-        e.csensor.which = which;
-        e.csensor.sensor = type;
-        e.csensor.data[0] = x, e.csensor.data[1] = y, e.csensor.data[2] = z;
-        return e;
-    };
-    auto removed = [](SDL_JoystickID which) {
-        SDL_Event e{};
-        e.type = SDL_CONTROLLERDEVICEREMOVED;
-        e.cdevice.which = which;
-        return e;
-    };
     const float g = SDL_STANDARD_GRAVITY;
     struct Step {
         const char* what;
@@ -113,18 +94,18 @@ TEST(TiltSensor, AccelerometerEventsCountWhileTheDeviceIsRead) {
             EXPECT_NEAR(s.reading().y, k.plane.y, 1e-6);
         }
     };
-    run({{"nobody reads the device", sensor(-g / 2, g, 0), false, {}}});
+    run({{"nobody reads the device", accelerometer_update(-g / 2, g, 0), false, {}}});
     s.start_device();
     run({
-        {"right edge down, held upright", sensor(-g / 2, g, 0), true, {0.5, 1}},
-        {"flat on the table", sensor(0, 0, g), true, {0, 0}},
-        {"a controller's gyroscope is no tilt", controller(7, SDL_SENSOR_GYRO, 1, 2, 3), true, {0, 0}},
-        {"a controller tipped toward its top", controller(7, SDL_SENSOR_ACCEL, 0, -g / 4, g), true, {0, -0.25}},
-        {"another controller goes", removed(3), true, {0, -0.25}},
-        {"the one answering goes", removed(7), false, {}},
+        {"right edge down, held upright", accelerometer_update(-g / 2, g, 0), true, {0.5, 1}},
+        {"flat on the table", accelerometer_update(0, 0, g), true, {0, 0}},
+        {"a controller's gyroscope is no tilt", controller_sensor_update(1, 2, 3, 7, SDL_SENSOR_GYRO), true, {0, 0}},
+        {"a controller tipped toward its top", controller_sensor_update(0, -g / 4, g, 7), true, {0, -0.25}},
+        {"another controller goes", controller_removed(3), true, {0, -0.25}},
+        {"the one answering goes", controller_removed(7), false, {}},
     });
     s.stop_device();
-    run({{"read no more", controller(7, SDL_SENSOR_ACCEL, g, 0, 0), false, {}}});
+    run({{"read no more", controller_sensor_update(g, 0, 0, 7), false, {}}});
 }
 
 }  // namespace
