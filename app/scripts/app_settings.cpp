@@ -96,6 +96,11 @@ void AppSettings::set_value(Name key, const Value& value) {
     auto it = _defaults.find(key);
     if (it != _defaults.end() && it->second.is_number_integer() && value.is_number_float() && is_whole(value)) {
         _store.set_value(key, Value(read_int(value, 0)));
+    } else if (key == KEY_LOCALE && value.is_string() && !read_string(value, "").empty() &&
+               !is_language_tag(read_string(value, ""))) {
+        // A language that would never be applied is refused like a value of the wrong kind:
+        // nothing is held or announced, so no listener follows a change that did not happen.
+        log_warning("Settings: the language given is not a language tag; the language stays as it was.");
     } else {
         _store.set_value(key, value);
     }

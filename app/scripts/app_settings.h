@@ -59,8 +59,9 @@ public:
     bool load_and_apply(std::string_view save_path, int64_t schema_version);
     // The held value; with no fallback a declared key answers its value and any other none.
     Value get_value(Name key, const Value& fallback = Value()) const;
-    // Holds the value when the key is declared and of its kind (numbers as the file is read),
-    // applies and announces a real change, then writes the whole file, whatever happened.
+    // Holds the value when the key is declared and of its kind (numbers as the file is read) and,
+    // for the language, a language tag or ""; applies and announces a real change, then writes
+    // the whole file, whatever happened.
     void set_value(Name key, const Value& value);
     bool is_reduced_motion() const { return _reduced_motion; }
 

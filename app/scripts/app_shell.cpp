@@ -11,6 +11,7 @@
 #include "addons/keelwork/services/kw_haptics_component.h"
 #include "addons/keelwork/services/kw_platform_bridge.h"
 #include "app/scripts/app_game_screen.h"
+#include "app/scripts/app_language_tag.h"
 #include "app/scripts/app_settings.h"
 #include "app/scripts/services/app_version_check.h"
 #include "app/scripts/services/app_version_protocol.h"
@@ -663,10 +664,24 @@ void AppShell::_on_language_pressed() {
 int AppShell::_current_language_index() const {
     const AppConfig& c = config();
     if (!c.has_valid_languages()) return 0;
+    // The stored tag as the translation service reads it ("SV" is "sv"); one the settings refused
+    // was never applied, so the service's own language is the one shown.
     std::string code = read_string(get_setting(AppSettings::KEY_LOCALE), "");
-    if (code.empty()) code = TranslationServer::instance().get_locale();
-    for (size_t i = 0; i < c.locales.size(); ++i)
-        if (!c.locales[i].empty() && code.rfind(c.locales[i], 0) == 0) return static_cast<int>(i);
+    if (!is_language_tag(code)) code = TranslationServer::instance().get_locale();
+    std::string tag = TranslationServer::normalize_locale(code);
+    // Then the languages the service falls back through: "sv_SE", "sv", then English.
+    std::vector<std::string> chain;
+    while (!tag.empty()) {
+        chain.push_back(tag);
+        const auto cut = tag.rfind('_');
+        if (cut == std::string::npos) break;
+        tag.resize(cut);
+    }
+    chain.emplace_back(TranslationServer::FALLBACK_LOCALE);
+    for (const std::string& wanted : chain)
+        for (size_t i = 0; i < c.locales.size(); ++i)
+            if (!c.locales[i].empty() && TranslationServer::normalize_locale(c.locales[i]) == wanted)
+                return static_cast<int>(i);
     return 0;
 }
 

@@ -158,9 +158,30 @@ Vec2 Button::icon_size() const {
     return s;
 }
 
+void Button::set_text_overrun(TextEllipsis overrun) {
+    if (_overrun == overrun) return;
+    _overrun = overrun;
+    update_minimum_size();
+    queue_redraw();
+}
+
+std::shared_ptr<const TextLayout> Button::text_layout() const {
+    TextStyle style = text_style();
+    if (_overrun == TextEllipsis::None) return TextLayout::make(_text.shown(), style, -1);
+    const Vec2 icon = icon_size();
+    double room = style_for(draw_state()).content_rect({{}, size()}).size.x;
+    if (icon.x > 0) room -= icon.x + ICON_SEPARATION;
+    style.align = TextAlign::Left;  // placed by draw_content like an unshortened text
+    style.ellipsis = _overrun;
+    return TextLayout::make(_text.shown(), style, std::max(0.0, room));
+}
+
+bool Button::is_text_shortened() const { return !_text.empty() && text_layout()->is_ellipsized(); }
+
 Vec2 Button::get_minimum_size() const {
     Vec2 content;
     if (!_text.empty()) content = TextLayout::make(_text.shown(), text_style(), -1)->size();
+    if (_overrun != TextEllipsis::None) content.x = 0;
     Vec2 icon = icon_size();
     if (icon.x > 0) {
         content.x += icon.x + (content.x > 0 ? ICON_SEPARATION : 0);
@@ -188,7 +209,7 @@ Rect2 Button::icon_rect() const {
     Vec2 icon = icon_size();
     if (icon.x <= 0) return {};
     Rect2 content = style_for(draw_state()).content_rect({{}, size()});
-    Vec2 text = _text.empty() ? Vec2{} : TextLayout::make(_text.shown(), text_style(), -1)->size();
+    Vec2 text = _text.empty() ? Vec2{} : text_layout()->size();
     double run = icon.x + (text.x > 0 ? ICON_SEPARATION + text.x : 0);
     double x = content.position.x;
     if (_align == TextAlign::Center) x += (content.size.x - run) / 2;
@@ -207,7 +228,7 @@ void Button::draw_content(Canvas& canvas, const Rect2& content) {
     Rect2 icon = icon_rect();
     if (!icon.empty()) canvas.draw_picture(_icon, icon);
     if (_text.empty()) return;
-    auto layout = TextLayout::make(_text.shown(), text_style(), -1);
+    auto layout = text_layout();
     Vec2 sz = layout->size();
     double x = content.position.x;
     if (!icon.empty()) {

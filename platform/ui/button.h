@@ -3,6 +3,7 @@
 // box per state (normal, hover, pressed, disabled) from the theme or its own, and the signals
 // button_down, button_up and pressed (on a release over the button). In toggle mode a press
 // flips it and announces `toggled`.
+#include <memory>
 #include <optional>
 
 #include "platform/core/picture.h"
@@ -47,6 +48,12 @@ public:
     bool is_button_pressed() const { return _on; }
 
     void set_alignment(TextAlign align);
+    // With an ellipsis, a text too long for the button is shortened to fit, and the button asks
+    // for no width for its text; by default the button is as wide as its text.
+    void set_text_overrun(TextEllipsis overrun);
+    TextEllipsis text_overrun() const { return _overrun; }
+    // Whether the text shows shortened now.
+    bool is_text_shortened() const;
     void set_font_override(std::optional<ThemeFont> font);
     void set_font_size_override(std::optional<double> size);
     void set_font_color_override(std::optional<Color> color);
@@ -90,6 +97,8 @@ protected:
 private:
     void click();
     Vec2 icon_size() const;
+    // The text as it is drawn: natural, or shortened to the room beside the icon.
+    std::shared_ptr<const TextLayout> text_layout() const;
 
     UiText _text;
     Picture _icon;
@@ -100,6 +109,7 @@ private:
     bool _toggle = false;
     bool _on = false;
     TextAlign _align = TextAlign::Center;
+    TextEllipsis _overrun = TextEllipsis::None;
     std::optional<ThemeFont> _font;
     std::optional<double> _font_size;
     std::optional<Color> _color;

@@ -159,6 +159,28 @@ TEST_F(PickerTest, RowsShowTheOptionsAndAnswerTheirIndex) {
     EXPECT_EQ(cancels, 0);
 }
 
+// An option too long for the card is shortened with an ellipsis inside its row; it keeps its
+// whole text for the filter and its answer.
+TEST_F(PickerTest, ALongOptionIsCutInsideTheCard) {
+    std::string long_option;
+    for (int i = 0; i < 12; ++i) long_option += "Mellersta Norrlands skärgårdsdialekt ";
+    picker->open("SETTINGS_LANGUAGE_TITLE", {"English", long_option}, 0);
+    frame();
+    frame();
+    const Rect2 card = picker->get_card_rect();
+    auto r = rows();
+    ASSERT_EQ(r.size(), 2u);
+    for (Button* row : r) {
+        EXPECT_TRUE(inside(card, row->global_rect())) << row->text().substr(0, 20);
+        EXPECT_LE(row->size().x, picker->get_node_as<Control>("Scroll")->size().x + 0.5);
+    }
+    EXPECT_FALSE(r[0]->is_text_shortened());
+    EXPECT_TRUE(r[1]->is_text_shortened());
+    EXPECT_EQ(r[1]->text(), long_option);
+    tap(r[1]);
+    EXPECT_EQ(answers, std::vector<int>{1});
+}
+
 TEST_F(PickerTest, AFollowUpQuestionFromTheAnswerStaysOpen) {
     bool asked = false;
     picker->chosen.connect(sigc::track_object([this, &asked](int) {

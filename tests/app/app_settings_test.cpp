@@ -249,12 +249,18 @@ TEST_F(AppSettingsTest, StoredLanguageIsAppliedOnlyWhenItIsATag) {
     settings->set_value(AppSettings::KEY_LOCALE, "de_AT");
     EXPECT_EQ(TranslationServer::instance().get_locale(), "de_AT");
 
+    // A code that is no tag is refused: neither held, nor written, nor announced.
     LogCapture log;
+    int announced = 0;
+    settings->changed.connect(sigc::track_object([&announced](Name, const Value&) { ++announced; }, *this));
     for (const char* bad : {"../../etc/passwd", "C.UTF-8", "sv_SE.UTF-8@euro", "x", "english", "sv__SE"}) {
         SCOPED_TRACE(bad);
         settings->set_value(AppSettings::KEY_LOCALE, bad);
         EXPECT_EQ(TranslationServer::instance().get_locale(), "de_AT");
+        EXPECT_EQ(settings->get_value(AppSettings::KEY_LOCALE), Value("de_AT"));
+        EXPECT_EQ(member(file_values(), "locale"), Value("de_AT"));
     }
+    EXPECT_EQ(announced, 0);
     EXPECT_TRUE(log.contains("not a language tag"));
     // "" keeps the language in force.
     settings->set_value(AppSettings::KEY_LOCALE, "");

@@ -566,6 +566,30 @@ TEST_F(ShellTest, EverySettingIsWrittenAtOnceAndApplied) {
     TranslationServer::instance().set_locale("en");
 }
 
+// The language row names the language the texts are in: a stored tag is read as the translation
+// service reads it, its case and its region included, and falls back as the service does.
+TEST_F(ShellTest, TheLanguageRowNamesTheLanguageTheTextsShowIn) {
+    struct Case {
+        const char* stored;
+        const char* row;
+        const char* pause_title;
+    };
+    for (const Case& c : {Case{"SV", "Svenska", "PAUSAT"}, Case{"sv-fi", "Svenska", "PAUSAT"},
+                          Case{"EN_gb", "English", "PAUSED"}, Case{"svx", "English", "PAUSED"}}) {
+        SCOPED_TRACE(c.stored);
+        Value settings = Value::parse(R"({"has_played": true})");
+        settings["locale"] = c.stored;
+        boot(probe_config(), settings);
+        tap("UI/TitleOverlay/PlayButton");
+        tap("UI/Safe/SettingsButton");
+        ASSERT_TRUE(shows("UI/SettingsOverlay"));
+        EXPECT_EQ(TranslationServer::instance().tr("PAUSE_TITLE"), c.pause_title);
+        EXPECT_EQ(app->node_as<Button>("UI/SettingsOverlay/Rows/LanguageRow/Slot/LanguageButton")->shown_text(), c.row);
+        app.reset();
+        TranslationServer::instance().set_locale("en");
+    }
+}
+
 TEST_F(ShellTest, SafeAreaMovesTheCornerLayer) {
     Device::instance().set_safe_margins({0, 0, 0, 0});
     boot_playing();

@@ -219,6 +219,13 @@ TEST_F(UpdateNotice, APauseCardStaysOverTheNoticeWhichWaitsBeneathIt) {
     ASSERT_TRUE(shows("UI/PauseOverlay"));
     EXPECT_TRUE(on_top("UI/TitleOverlay/PlayButton"));
     EXPECT_TRUE(on_top("UI/TitleOverlay/SettingsButton"));
+
+    // A notice that arrives while the pause card is up goes beneath it too.
+    check->update_available.emit("2.0.1", "", updates.apk_url("2.0.1"));
+    step();
+    ASSERT_TRUE(shows("UI/TitleOverlay/UpdateCard"));
+    for (const char* b : {"UI/PauseOverlay/ResumeButton", "UI/PauseOverlay/SettingsButton", "UI/PauseOverlay/QuitButton"})
+        EXPECT_TRUE(on_top(b)) << b;
 }
 
 }  // namespace

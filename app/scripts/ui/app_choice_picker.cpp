@@ -128,6 +128,8 @@ void AppChoicePicker::_rebuild_rows(const std::vector<std::string>& options, int
         row->set_theme_role(ROW_ROLE);
         row->set_custom_minimum_size({0, ROW_HEIGHT});
         row->set_h_size_flags(SIZE_EXPAND_FILL);
+        // A text too long for the card is cut rather than let the row run past it.
+        row->set_text_overrun(TextEllipsis::End);
         row->set_font_size_override(static_cast<double>(_row_font_size));
         row->set_font_color_override(i == current ? _row_current_color : _row_color);
         row->set_focus_mode(FocusMode::None);
