@@ -301,7 +301,8 @@ std::string check_left_as_it_stands(const std::function<bool()>& unchanged, cons
         expect(values[Name("count")] == count_read, "the count read");
         expect(loads.size() == 1, "one load report, not " + std::to_string(loads.size()));
         if (!loads.empty())
-            expect(loads[0].find("nothing replaces it while the app runs") != std::string::npos, "load: " + loads[0]);
+            expect(loads[0].find(". It is left as it is: nothing replaces it while the app runs") != std::string::npos,
+                   "load: " + loads[0]);
         store.set_value("count", 10);
         expect(!store.save_values(), "the first write is refused");
         expect(!store.save_values(), "the second write is refused");

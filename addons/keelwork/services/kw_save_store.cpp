@@ -195,6 +195,7 @@ KWSaveStore::Values KWSaveStore::load_values() {
         // Unreadable (no access, an I/O error, a folder or a pipe where the file should be): what
         // stands there may be the player's whole progress, so nothing replaces it in this run.
         std::string message = "The save file " + file + " could not be read: " + read.error;
+        if (!message.ends_with('.')) message += '.';
         if (stands_at(_path)) message += _keep_as_is("could not be read");
         load_failed.emit(message);
         return _values;
