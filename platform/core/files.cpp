@@ -33,6 +33,38 @@ int injected_read(const fs::path& path) {
 }
 std::string cause(int err) { return std::strerror(err); }
 
+// What stands at a path, in words, for a message that says why it was refused.
+std::string kind_in_words(mode_t mode) {
+    if (S_ISREG(mode)) return "a file";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a file";
+}
+
+// The first folder on the way to `path` that is something else (a plain file where the data
+// folder should be), or nothing when every folder on the way is one or is missing.
+std::optional<std::pair<fs::path, mode_t>> blocked_on_the_way(const fs::path& path) {
+    fs::path walked;
+    const fs::path folders = path.parent_path();
+    for (const auto& part : folders) {
+        walked /= part;
+        struct stat st {};
+        if (::stat(walked.c_str(), &st) != 0) return std::nullopt;
+        if (!S_ISDIR(st.st_mode)) return std::make_pair(walked, st.st_mode);
+    }
+    return std::nullopt;
+}
+
+// The cause of a failed step on `path`: the folder on the way that is not one when there is
+// such a folder, else the system's words.
+std::string cause_at(const fs::path& path, int err) {
+    if (auto blocked = blocked_on_the_way(path))
+        return blocked->first.string() + " is " + kind_in_words(blocked->second) + ", not a folder";
+    return cause(err);
+}
+
 // open(2), taken up again when a signal interrupts it.
 int open_retrying(const char* path, int flags, mode_t mode = 0) {
     int fd;
@@ -88,11 +120,12 @@ ReadableFile ReadableFile::open(const fs::path& path) {
     if (f._fd < 0) {
         int err = errno;
         f._missing = err == ENOENT;
-        return fail("Cannot open " + path.string() + ": " + cause(err));
+        return fail("Cannot open " + path.string() + ": " + (err == ENOTDIR ? cause_at(path, err) : cause(err)));
     }
     struct stat st {};
     if (::fstat(f._fd, &st) != 0) return fail("Cannot inspect " + path.string() + ": " + cause(errno));
-    if (!S_ISREG(st.st_mode)) return fail(path.string() + " is not a regular file.");
+    if (!S_ISREG(st.st_mode))
+        return fail(path.string() + " is not a regular file: it is " + kind_in_words(st.st_mode) + ".");
     if (int err = injected_read(path)) return fail("Cannot read " + path.string() + ": " + cause(err));
     // A regular file never blocks; reads go on as ordinary ones.
     int flags = ::fcntl(f._fd, F_GETFL);
@@ -168,15 +201,15 @@ FileReadResult read_file(const fs::path& path, std::size_t max_bytes) {
 
 FileWriteResult atomic_write_file(const fs::path& path, std::string_view bytes) {
     FileWriteResult r;
-    auto fail = [&r](const std::string& what, int err) {
-        r.error = what + ": " + cause(err);
+    auto fail = [&r](const std::string& what, const std::string& why) {
+        r.error = what + ": " + why;
         return r;
     };
     std::error_code ec;
     fs::path dir = path.parent_path();
     if (dir.empty()) dir = ".";
     fs::create_directories(dir, ec);
-    if (ec) return fail("Cannot create the folder " + dir.string(), ec.value());
+    if (ec) return fail("Cannot create the folder " + dir.string(), cause_at(path, ec.value()));
 
     fs::path temp;
     {
@@ -188,7 +221,7 @@ FileWriteResult atomic_write_file(const fs::path& path, std::string_view bytes) 
             f.fd = open_retrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
             if (f.fd < 0 && (errno != EEXIST || attempt >= 100)) err = errno;
         }
-        if (err) return fail("Cannot create a temporary file beside " + path.string(), err);
+        if (err) return fail("Cannot create a temporary file beside " + path.string(), cause_at(path, err));
 
         auto discard = [&temp] {
             std::error_code ignored;
@@ -207,26 +240,29 @@ FileWriteResult atomic_write_file(const fs::path& path, std::string_view bytes) 
         }
         if (err) {
             discard();
-            return fail("Cannot write " + temp.string(), err);
+            return fail("Cannot write " + temp.string(), cause(err));
         }
         err = injected(&FileFaultHooks::fsync);
         if (!err && ::fsync(f.fd) != 0) err = errno;
         if (err) {
             discard();
-            return fail("Cannot flush " + temp.string() + " to disk", err);
+            return fail("Cannot flush " + temp.string() + " to disk", cause(err));
         }
         int fd = f.fd;
         f.fd = -1;
         if (::close(fd) != 0) {
             err = errno;
             discard();
-            return fail("Cannot close " + temp.string(), err);
+            return fail("Cannot close " + temp.string(), cause(err));
         }
         err = injected(&FileFaultHooks::rename);
         if (!err && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
         if (err) {
             discard();
-            return fail("Cannot replace " + path.string(), err);
+            struct stat st {};
+            if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+                return fail("Cannot replace " + path.string(), kind_in_words(st.st_mode) + " stands where the file should be");
+            return fail("Cannot replace " + path.string(), cause(err));
         }
     }
     // The rename is only durable once the folder's entry is on disk.
@@ -265,7 +301,8 @@ FolderLock FolderLock::acquire(const fs::path& dir) {
     lock._fd = open_retrying(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lock._fd < 0) {
         lock._state = State::Unavailable;
-        lock._error = "Cannot open the folder " + dir.string() + ": " + cause(errno);
+        const int err = errno;
+        lock._error = "Cannot open the folder " + dir.string() + ": " + cause_at(dir / ".", err);
         return lock;
     }
     int result;

@@ -122,6 +122,59 @@ TEST_F(AtomicWrite, TwoProcessesWritingAtOnceNeverTearTheFile) {
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"settings.json"});
 }
 
+// The race above, made certain: the second writer makes and fills its temporary while the
+// first one's stands written but not yet renamed.
+TEST_F(AtomicWrite, AWriteBetweenAnothersFlushAndItsRenameTearsNothing) {
+    const auto target = dir / "settings.json";
+    const std::size_t size = 64 * 1024;
+    write_plain(target, std::string(size, 'a'));
+    int first_flushing[2], second_flushing[2];
+    ASSERT_EQ(::pipe(first_flushing), 0);
+    ASSERT_EQ(::pipe(second_flushing), 0);
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        ::close(first_flushing[0]);
+        ::close(second_flushing[1]);
+        FileFaultHooks hooks;
+        hooks.fsync = [&] {
+            char c = 'x';
+            (void)!::write(first_flushing[1], &c, 1);
+            (void)!::read(second_flushing[0], &c, 1);
+            return 0;
+        };
+        set_file_fault_hooks(hooks);
+        ::_exit(atomic_write_file(target, std::string(size, 'b')).ok ? 0 : 1);
+    }
+    const pid_t second = ::fork();
+    ASSERT_GE(second, 0);
+    if (second == 0) {
+        ::close(first_flushing[1]);
+        ::close(second_flushing[0]);
+        char c;
+        (void)!::read(first_flushing[0], &c, 1);
+        FileFaultHooks hooks;
+        hooks.fsync = [&] {
+            (void)!::write(second_flushing[1], &c, 1);
+            return 0;
+        };
+        set_file_fault_hooks(hooks);
+        ::_exit(atomic_write_file(target, std::string(size, 'c')).ok ? 0 : 1);
+    }
+    for (int fd : {first_flushing[0], first_flushing[1], second_flushing[0], second_flushing[1]}) ::close(fd);
+    for (pid_t pid : {first, second}) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (pid == first ? "the first" : "the second") << " writer's write failed";
+    }
+    auto last = read_file(target, size * 2);
+    ASSERT_TRUE(last.ok);
+    EXPECT_EQ(last.data.size(), size);
+    EXPECT_EQ(last.data.find_first_not_of(last.data[0]), std::string::npos);
+    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"settings.json"});
+}
+
 TEST_F(AtomicWrite, LeftoversOfWritesCutShortAreRemovedAndNothingElse) {
     // What a kill between the temporary's creation and its rename leaves: the failing write
     // removes its temporary, so a copy is taken while it still stands.

@@ -242,20 +242,44 @@ TEST_F(SaveStoreTest, AFailingWriteIsReportedAndLeavesTheOldFile) {
     EXPECT_EQ(fresh.store.load_values()["count"], 11);
 }
 
-TEST_F(SaveStoreTest, AFileWhereAFolderShouldBeFailsTheWriteAndSaysNothingWasSaved) {
-    write_bytes(dir / "plain", "x");
-    KWSaveStore store;
-    ASSERT_TRUE(store.configure("plain/save.json", 1, defaults()));
-    std::vector<std::string> errors;
-    store.load_failed.connect([&errors](const std::string& m) { errors.push_back(m); });
-    store.save_failed.connect([&errors](const std::string& m) { errors.push_back(m); });
-    store.load_values();
-    EXPECT_FALSE(store.save_values());
-    ASSERT_FALSE(errors.empty());
-    // There never was a file to keep.
-    EXPECT_NE(errors.back().find("nothing was saved"), std::string::npos) << errors.back();
-    EXPECT_EQ(errors.back().find("kept"), std::string::npos) << errors.back();
-    EXPECT_EQ(read_bytes(dir / "plain"), "x");
+// There never was a file to keep: the message says what stands in the way instead.
+TEST_F(SaveStoreTest, AFileWhereAFolderShouldBeOrAFolderWhereTheFileShouldBeIsNamed) {
+    struct Case {
+        const char* name;
+        const char* path;
+        std::function<void()> before_load, after_load;
+        std::string told;
+    } cases[] = {
+        {"a file where the data folder should be", "plain/save.json", [this] { write_bytes(dir / "plain", "x"); }, [] {},
+         (dir / "plain").string() + " is a file, not a folder"},
+        {"a folder where the file should be, made after the load", "save.json", [] {},
+         [this] { fs::create_directories(dir / "save.json/inside"); }, "a folder stands where the file should be"},
+        {"a folder where the file should be, at the load", "save.json",
+         [this] { fs::create_directories(dir / "save.json/inside"); }, [] {}, "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        c.before_load();
+        KWSaveStore store;
+        ASSERT_TRUE(store.configure(c.path, 1, defaults()));
+        std::vector<std::string> errors;
+        store.load_failed.connect([&errors](const std::string& m) { errors.push_back(m); });
+        store.save_failed.connect([&errors](const std::string& m) { errors.push_back(m); });
+        store.load_values();
+        c.after_load();
+        EXPECT_FALSE(store.save_values());
+        ASSERT_FALSE(errors.empty());
+        std::string all;
+        for (const auto& e : errors) all += e + "\n";
+        EXPECT_NE(all.find(c.told), std::string::npos) << all;
+        EXPECT_EQ(errors.back().find("the last file was kept"), std::string::npos) << errors.back();
+        EXPECT_TRUE(errors.back().find("nothing was saved") != std::string::npos ||
+                    errors.back().find("nothing was written") != std::string::npos)
+            << errors.back();
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "save.json/inside"));
 }
 
 // What a run over a file it cannot read must leave: the file as it stood, one report of the
@@ -277,7 +301,8 @@ std::string check_left_as_it_stands(const std::function<bool()>& unchanged, cons
         expect(values[Name("count")] == count_read, "the count read");
         expect(loads.size() == 1, "one load report, not " + std::to_string(loads.size()));
         if (!loads.empty())
-            expect(loads[0].find("nothing replaces it while the app runs") != std::string::npos, "load: " + loads[0]);
+            expect(loads[0].find(". It is left as it is: nothing replaces it while the app runs") != std::string::npos,
+                   "load: " + loads[0]);
         store.set_value("count", 10);
         expect(!store.save_values(), "the first write is refused");
         expect(!store.save_values(), "the second write is refused");

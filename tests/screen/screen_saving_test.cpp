@@ -217,6 +217,38 @@ TEST_F(ScreenSaving, ADamagedRecordOfTheIsleNeverCostsTheStoredGame) {
     EXPECT_NE(stored_game(), record) << "a whole isle writes again";
 }
 
+TEST_F(ScreenSaving, ASaveThatCannotBeReadIsNeverReplacedAndTheNextStartFindsTheGame) {
+    boot_and_play();
+    arrange();
+    tap_cell({0, 0});
+    shell()->request_pause(Name("background"));
+    const Value record = stored_game();
+    const std::string bytes = read_file(home() / "app_settings.json", 1 << 22).data;
+    app.reset();
+
+    // Another user's file after a run with sudo: tests run as root, so the refusal is injected.
+    FileFaultHooks hooks;
+    const auto settings_file = home() / "app_settings.json";
+    hooks.read = [settings_file](const std::filesystem::path& p) { return p == settings_file ? EACCES : 0; };
+    set_file_fault_hooks(hooks);
+    boot_and_play(false);
+    ASSERT_TRUE(part("Game")->is_visible_in_tree()) << "play goes on over the defaults";
+    for (int i = 0; i < 3; ++i) tap_cell({0, 0});
+    shell()->request_pause(Name("background"));
+    step();
+    shell()->resume();
+    shell()->set_setting(AppSettings::KEY_MUSIC_VOLUME, 0.25);
+    wait(2.0);
+    EXPECT_EQ(read_real(shell()->get_setting(AppSettings::KEY_MUSIC_VOLUME), 0), 0.25) << "held while not written";
+    EXPECT_EQ(app->log().count(LogLevel::Warning, "is not replaced while the app runs"), 1);
+    app.reset();
+    clear_file_fault_hooks();
+    EXPECT_EQ(read_file(settings_file, 1 << 22).data, bytes);
+
+    boot_and_play(false);
+    EXPECT_EQ(game().to_save()["board"], record["board"]);
+}
+
 TEST_F(ScreenSaving, PlayIsPressedOnceTheTitleIsUpWhenAsked) {
     boot(finished_tour_settings(), {"--play"});
     step(2);

@@ -184,7 +184,7 @@ KWSaveStore::Values KWSaveStore::load_values() {
         std::string message = "The save file " + file + " " + why;
         Kept kept = _keep_aside({}, /*move=*/true);
         if (!kept.message.empty()) message += " " + kept.message;
-        if (!kept.safe) message += _keep_as_is();
+        if (!kept.safe) message += _keep_as_is("could not be kept aside");
         load_failed.emit(message);
         return _values;
     };
@@ -195,7 +195,8 @@ KWSaveStore::Values KWSaveStore::load_values() {
         // Unreadable (no access, an I/O error, a folder or a pipe where the file should be): what
         // stands there may be the player's whole progress, so nothing replaces it in this run.
         std::string message = "The save file " + file + " could not be read: " + read.error;
-        if (stands_at(_path)) message += _keep_as_is();
+        if (!message.ends_with('.')) message += '.';
+        if (stands_at(_path)) message += _keep_as_is("could not be read");
         load_failed.emit(message);
         return _values;
     }
@@ -227,14 +228,14 @@ KWSaveStore::Values KWSaveStore::load_values() {
                               join_keys(refused) + "; each of them takes its default.";
         Kept kept = _keep_aside(read.data, /*move=*/false);
         if (!kept.message.empty()) message += " " + kept.message;
-        if (!kept.safe) message += _keep_as_is();
+        if (!kept.safe) message += _keep_as_is("could not be kept aside");
         load_failed.emit(message);
     }
     return _values;
 }
 
-std::string KWSaveStore::_keep_as_is() {
-    _kept_as_is = "it could not be read or kept aside when it was loaded";
+std::string KWSaveStore::_keep_as_is(const std::string& what_failed) {
+    _kept_as_is = "it " + what_failed + " when it was loaded";
     return " It is left as it is: nothing replaces it while the app runs.";
 }
 

@@ -74,8 +74,9 @@ private:
         std::string message;
     };
     Kept _keep_aside(const std::string& data, bool move);
-    // Marks the file as one no write may replace; answers the sentence that says so.
-    std::string _keep_as_is();
+    // Marks the file as one no write may replace, for what failed on it ("could not be read");
+    // answers the sentence that says so.
+    std::string _keep_as_is(const std::string& what_failed);
 
     bool _configured = false;
     bool _read_only = false;
