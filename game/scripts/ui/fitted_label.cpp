@@ -5,6 +5,14 @@
 
 #include "platform/render/text_layout.h"
 
+double font_size_to_fit(const std::string& text, TextStyle style, double width, double min_size) {
+    style.ellipsis = TextEllipsis::None;
+    style.wrap = TextWrap::None;
+    const double natural = TextLayout::make(text, style, -1)->size().x;
+    if (natural <= width || natural <= 0) return style.size;
+    return std::max(min_size, std::floor(style.size * width / natural));
+}
+
 FittedLabel::FittedLabel(std::string name, double min_font_size)
     : Label(std::move(name)), _min_font_size(min_font_size) {
     set_autowrap(TextWrap::None);
@@ -35,10 +43,7 @@ void FittedLabel::fit() {
     _fitted_width = width;
     TextStyle style = text_style();
     style.size = theme_font_size();
-    style.ellipsis = TextEllipsis::None;
-    const double natural = TextLayout::make(shown_text(), style, -1)->size().x;
-    double size = style.size;
-    if (natural > width && natural > 0) size = std::max(_min_font_size, std::floor(style.size * width / natural));
+    const double size = font_size_to_fit(shown_text(), style, width, _min_font_size);
     _fitted = size;
     if (size == style.size) set_font_size_override(std::nullopt);
     else set_font_size_override(size);

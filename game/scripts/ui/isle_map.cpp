@@ -7,6 +7,7 @@
 #include "game/scripts/level_definition.h"
 #include "game/scripts/merge_game.h"
 #include "game/scripts/restoration_track.h"
+#include "game/scripts/ui/fitted_button.h"
 #include "game/scripts/ui/isle_map_surface.h"
 #include "game/scripts/ui/overlay_done_button.h"
 #include "game/scripts/world_definition.h"
@@ -142,7 +143,9 @@ void IsleMap::_build_frame(double navigation_button_width) {
     chip_label->set_vertical_alignment(VerticalAlign::Center);
     _chip = chip_label;
 
-    auto* world = column->make_child<Button>("World");
+    // Named only by the shown world, and that name from the records: however long, it never
+    // widens the column past the screen.
+    auto* world = column->add(std::make_unique<FittedButton>("World"));
     world->set_theme_role(Name("HelpTabActive"));
     world->set_visible(false);
     world->pressed.connect(sigc::mem_fun(*this, &IsleMap::_on_world_pressed));
