@@ -353,28 +353,29 @@ TEST_F(CollectionTest, SafeMarginsAndTheDoneButton) {
     EXPECT_EQ(frame->margin(SIDE_TOP), 43);
     EXPECT_EQ(frame->margin(SIDE_RIGHT), 45);
     EXPECT_EQ(frame->margin(SIDE_BOTTOM), 57);
-    panel->set_safe_margins({0, 0, 0, 0});
     int asked = 0;
     panel->close_requested.connect([&asked] { ++asked; });
     panel->open(game.get());
-    for (const char* locale : {"en", "sv"}) {
-        SCOPED_TRACE(locale);
-        TranslationServer::instance().set_locale(locale);
-        host.frame(2);
-        auto* done = find_named<Button>(panel, "Done");
-        const Rect2 r = done->global_rect();
-        EXPECT_DOUBLE_EQ(r.size.y, CollectionPanel::BACK_BUTTON_HEIGHT);
-        EXPECT_DOUBLE_EQ(r.size.x, 300);
-        EXPECT_LT(r.size.x, 0.75 * panel->size().x);
-        EXPECT_LE(done->get_minimum_size().x, r.size.x);
-        EXPECT_NEAR(r.bottom(), 1920 - 40, 0.5);
+    for (const auto& inset : INSETS) {
+        panel->set_safe_margins(inset);
+        for (const char* locale : {"en", "sv"}) {
+            SCOPED_TRACE(std::string(locale) + " bottom inset " + std::to_string(static_cast<int>(inset[3])));
+            TranslationServer::instance().set_locale(locale);
+            host.frame(2);
+            auto* done = find_named<Button>(panel, "Done");
+            const Rect2 r = done->global_rect();
+            EXPECT_DOUBLE_EQ(r.size.y, CollectionPanel::BACK_BUTTON_HEIGHT);
+            EXPECT_DOUBLE_EQ(r.size.x, 300);
+            EXPECT_LT(r.size.x, 0.75 * panel->size().x);
+            EXPECT_LE(done->get_minimum_size().x, r.size.x);
+            EXPECT_NEAR(r.bottom(), 1920 - 40 - inset[3], 0.5);
+            EXPECT_NEAR(r.left(), 1080 - r.right(), 2) << "Done stands in the middle of its line";
+        }
     }
+    TranslationServer::instance().set_locale("en");
     host.tap(find_named<Button>(panel, "Done"));
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(panel->is_open());
-    panel->set_safe_margins({0, 0, 0, 120});
-    host.frame();
-    EXPECT_NEAR(find_named<Button>(panel, "Done")->global_rect().bottom(), 1760, 0.5);
 }
 
 TEST_F(CollectionTest, TheListFadesOnlyWhereMoreOfItLies) {
@@ -416,24 +417,28 @@ TEST_F(CollectionTest, TheListFadesOnlyWhereMoreOfItLies) {
 TEST_F(CollectionTest, EveryTabsTextFitsItsShareInEveryLanguage) {
     auto game = shipped_game();
     make_panel(shipped_worlds());
-    for (const char* locale : {"en", "sv"}) {
-        TranslationServer::instance().set_locale(locale);
-        for (int w = 0; w < 2; ++w) {
-            SCOPED_TRACE(std::string(locale) + " world " + std::to_string(w + 1));
-            panel->open(game.get());
-            panel->show_world(w);
-            host.frame(3);
-            ASSERT_EQ(tabs()->child_count(), 4);
-            const double share = tabs()->get_node_as<Control>("Tab0")->size().x;
-            EXPECT_NEAR(share, (1080 - 64 - 3 * 14) / 4.0, 0.5);
-            for (const auto& child : tabs()->children()) {
-                auto* tab = dynamic_cast<CollectionTab*>(child.get());
-                ASSERT_TRUE(tab);
-                EXPECT_NEAR(tab->size().x, share, 0.5) << tab->shown_text();
-                const double content = tab->style_for(ButtonState::Normal).content_rect({{}, tab->size()}).size.x;
-                EXPECT_LE(tab->text_width(), content + 0.5) << tab->shown_text();
-                EXPECT_LE(tab->line_count(), 3) << tab->shown_text();
-                EXPECT_GE(tab->size().y, tab->get_minimum_size().y) << tab->shown_text();
+    for (const auto& inset : INSETS) {
+        panel->set_safe_margins(inset);
+        for (const char* locale : {"en", "sv"}) {
+            TranslationServer::instance().set_locale(locale);
+            for (int w = 0; w < 2; ++w) {
+                SCOPED_TRACE(std::string(locale) + " inset " + std::to_string(static_cast<int>(inset[1])) + " world " +
+                             std::to_string(w + 1));
+                panel->open(game.get());
+                panel->show_world(w);
+                host.frame(3);
+                ASSERT_EQ(tabs()->child_count(), 4);
+                const double share = tabs()->get_node_as<Control>("Tab0")->size().x;
+                EXPECT_NEAR(share, (1080 - 64 - 3 * 14) / 4.0, 0.5);
+                for (const auto& child : tabs()->children()) {
+                    auto* tab = dynamic_cast<CollectionTab*>(child.get());
+                    ASSERT_TRUE(tab);
+                    EXPECT_NEAR(tab->size().x, share, 0.5) << tab->shown_text();
+                    const double content = tab->style_for(ButtonState::Normal).content_rect({{}, tab->size()}).size.x;
+                    EXPECT_LE(tab->text_width(), content + 0.5) << tab->shown_text();
+                    EXPECT_LE(tab->line_count(), 3) << tab->shown_text();
+                    EXPECT_GE(tab->size().y, tab->get_minimum_size().y) << tab->shown_text();
+                }
             }
         }
     }

@@ -74,6 +74,38 @@ TEST_F(ScreenOverlays, TheCollectionFromTheTitleLeadsBackToTheTitleAndFromPlayBa
     EXPECT_FALSE(shell()->get_node_as<Control>("UI/TitleOverlay")->is_visible());
 }
 
+TEST_F(ScreenOverlays, EachOverlaysDoneStandsBetweenTheCornerButtonsOnTheirLineAtEveryInset) {
+    for (const char* inset : {"0,0,0,0", "0,96,0,120"}) {
+        for (const char* locale : {"en", "sv"}) {
+            SCOPED_TRACE(std::string(locale) + " inset " + inset);
+            Value settings = finished_tour_settings();
+            settings["locale"] = locale;
+            boot(settings, {"--safe-area", inset}, true);
+            play();
+            const double line = std::string(inset) == "0,0,0,0" ? 1880 : 1760;
+            const Rect2 settings_button = shell()->get_node_as<Control>("UI/Safe/SettingsButton")->global_rect();
+            const Rect2 help = shell()->get_node_as<Control>("UI/Safe/HelpButton")->global_rect();
+            for (const char* overlay : {"Game/MapButton", "Game/CollectionButton"}) {
+                tap_part(overlay);
+                const std::string done_path = std::string(overlay) == "Game/MapButton"
+                                                  ? "Overlay/IsleMap/Frame/Column/Footer/Done"
+                                                  : "Overlay/Collection/Frame/Column/Footer/Done";
+                const Rect2 done = part(done_path)->global_rect();
+                EXPECT_NEAR(done.end().y, line, 1) << overlay;
+                EXPECT_NEAR(done.end().y, help.end().y, 1) << overlay;
+                EXPECT_DOUBLE_EQ(done.size.x, AppConfig::DEFAULT_NAVIGATION_BUTTON_WIDTH) << overlay;
+                EXPECT_LT(settings_button.end().x, done.position.x) << overlay;
+                EXPECT_LT(done.end().x, help.position.x) << overlay;
+                EXPECT_NEAR(done.position.x - settings_button.end().x, help.position.x - done.end().x, 2) << overlay;
+                ASSERT_TRUE(app->tap("GameHost/Main/" + done_path));
+                step();
+            }
+            app.reset();
+            Device::instance().reset();
+        }
+    }
+}
+
 TEST_F(ScreenOverlays, BackClosesTheMapAndThenReachesTheShell) {
     boot_and_play();
     tap_part("Game/MapButton");
