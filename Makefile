@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BUILD_ROOT ?= build
 
-.PHONY: run test bench deps build-dev build-release assets goldens clean
+.PHONY: run test bench pace deps build-dev build-release assets goldens clean
 
 deps:
 	@tools/install-deps
@@ -25,6 +25,11 @@ bench: deps
 	cmake --preset bench -B $(BUILD_ROOT)/bench
 	cmake --build $(BUILD_ROOT)/bench -j$(JOBS)
 	cd $(BUILD_ROOT)/bench && ctest -L benchmark --output-on-failure -V
+
+pace: deps
+	cmake --preset release -B $(BUILD_ROOT)/release
+	cmake --build $(BUILD_ROOT)/release -j$(JOBS) --target wendmoor-sim
+	$(BUILD_ROOT)/release/wendmoor-sim --report --check --jobs $(JOBS) --data-root . $(ARGS)
 
 assets: build-release
 	$(BUILD_ROOT)/release/tools/assetgen/assetgen all --out .

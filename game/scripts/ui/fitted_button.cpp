@@ -13,8 +13,6 @@ FittedButton::FittedButton(std::string name, double min_font_size)
 std::shared_ptr<const TextLayout> FittedButton::layout_at(double width) const {
     TextStyle style = text_style();
     style.size = font_size_to_fit(shown_text(), style, width, _min_font_size);
-    // Letters do not shrink quite in proportion: a step smaller when the first guess is a hair wide.
-    while (style.size > _min_font_size && TextLayout::make(shown_text(), style, -1)->size().x > width) style.size -= 1;
     style.ellipsis = TextEllipsis::End;
     style.align = TextAlign::Left;  // centred by draw_content
     return TextLayout::make(shown_text(), style, std::max(0.0, width));

@@ -8,9 +8,17 @@
 double font_size_to_fit(const std::string& text, TextStyle style, double width, double min_size) {
     style.ellipsis = TextEllipsis::None;
     style.wrap = TextWrap::None;
-    const double natural = TextLayout::make(text, style, -1)->size().x;
-    if (natural <= width || natural <= 0) return style.size;
-    return std::max(min_size, std::floor(style.size * width / natural));
+    auto natural = [&](double size) {
+        style.size = size;
+        return TextLayout::make(text, style, -1)->size().x;
+    };
+    const double own = style.size;
+    const double wide = natural(own);
+    if (wide <= width || wide <= 0) return own;
+    // Widths do not scale exactly with the size: step down until the text fits.
+    double size = std::max(min_size, std::floor(own * width / wide));
+    while (size > min_size && natural(size) > width) size -= 1;
+    return size;
 }
 
 FittedLabel::FittedLabel(std::string name, double min_font_size)
@@ -26,6 +34,15 @@ void FittedLabel::set_fitted_text(std::string text) {
     fit();
 }
 
+void FittedLabel::set_keeps_whole(bool whole) {
+    if (_whole == whole) return;
+    _whole = whole;
+    set_ellipsis(whole ? TextEllipsis::None : TextEllipsis::End);
+    _fitted_width = -1;
+    update_minimum_size();
+    fit();
+}
+
 void FittedLabel::_resized() {
     Label::_resized();
     fit();
@@ -34,18 +51,32 @@ void FittedLabel::_resized() {
 void FittedLabel::_theme_changed() {
     Label::_theme_changed();
     _fitted_width = -1;
+    update_minimum_size();
     fit();
+}
+
+double FittedLabel::natural_width(double font_size) const {
+    TextStyle style = text_style();
+    style.size = font_size;
+    style.ellipsis = TextEllipsis::None;
+    return TextLayout::make(shown_text(), style, -1)->size().x;
+}
+
+Vec2 FittedLabel::get_minimum_size() const {
+    const Vec2 own = Label::get_minimum_size();
+    return {_whole ? std::ceil(natural_width(_min_font_size)) : own.x, own.y};
 }
 
 void FittedLabel::fit() {
     const double width = size().x;
     if (width <= 0 || width == _fitted_width) return;
     _fitted_width = width;
+    const double own = theme_font_size();
     TextStyle style = text_style();
-    style.size = theme_font_size();
+    style.size = own;
     const double size = font_size_to_fit(shown_text(), style, width, _min_font_size);
     _fitted = size;
-    if (size == style.size) set_font_size_override(std::nullopt);
+    if (size == own) set_font_size_override(std::nullopt);
     else set_font_size_override(size);
 }
 
