@@ -102,6 +102,27 @@ TEST_F(ShippedMaps, SocketsAndNamePlatesFitWhereverThePlayerStands) {
     EXPECT_LT(playable[0]->map->isle(0)->label_at.y, 0.08) << "the first isle's name stands in the sky";
 }
 
+TEST_F(ShippedMaps, ThePlatesAreKeptOnTheMapByWhereTheyStandNotByShrinkingThePainting) {
+    // Weighing the plates in the fit is the last resort: the painting keeps the size the sockets
+    // give it, which covers the canvas, everywhere but where the first world's first name, bound to
+    // the sky, meets the tallest top inset, which cuts that sky away.
+    const auto playable = worlds->playable();
+    for (const auto& inset : INSETS) {
+        map->set_safe_margins(inset);
+        for (int w = 0; w < static_cast<int>(playable.size()); ++w) {
+            if (w == 0 && inset[1] >= 96) continue;
+            SCOPED_TRACE(where(inset, "en", w, 0, false));
+            auto game = MergeGame::in_worlds(playable, 3);
+            game->start_new();
+            travel_to(*game, w, 0);
+            map->open(game.get());
+            host.frame();
+            EXPECT_NEAR(map->art_rect().size.x, map->visible_rect().size.x, 1e-6) << "the painting shrank";
+            map->close();
+        }
+    }
+}
+
 TEST_F(ShippedMaps, EveryFlightPassesClearOfTheNamePlates) {
     const auto playable = worlds->playable();
     for (const char* locale : {"en", "sv"}) {

@@ -526,8 +526,9 @@ Rect2 IsleMap::art_rect() const {
 }
 
 double IsleMap::_plate_room(Vec2 painting, double height, double cap) const {
-    // The name plates are weighed as well as the sockets: under a tall top inset the sky the first
-    // names stand in is cut away. Labels exist only with a game.
+    // The name plates are weighed as well as the sockets. The shipped anchors keep the plates on the
+    // map by themselves, save the first world's first name: it must stand in the painting's sky, and
+    // a tall top inset cuts that sky away at the covering scale. Labels exist only with a game.
     if (!_game) return cap;
     // A hair short of the edges, so that rounding never leaves a plate a trace outside.
     const double half = height / 2 - 1e-6;
