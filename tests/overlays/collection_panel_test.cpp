@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "game/scripts/level_definition.h"
 #include "game/scripts/merge_catalogue.h"
 #include "game/scripts/merge_chain.h"
@@ -21,6 +23,9 @@
 #include "tests/support/word_breaks.h"
 
 namespace {
+// No inset and the layout case's phone: the panel's frame grows by each.
+const std::array<std::array<double, 4>, 2> INSETS{{{0, 0, 0, 0}, {0, 96, 0, 120}}};
+
 class CollectionTest : public ::testing::Test {
 protected:
     void SetUp() override { set_up_app_services(); }
@@ -267,40 +272,48 @@ TEST_F(CollectionTest, EveryShippedIsleNameFitsItsTabWholeAndEveryRungNameItsSlo
     panel->open(game.get());
     host.frame();
     const auto playable = shipped_worlds()->playable();
-    for (const char* locale : {"en", "sv"}) {
-        TranslationServer::instance().set_locale(locale);
-        host.frame();
-        // The panel's own controls at their places (a new language builds them anew), given
-        // every shipped name in turn.
-        auto* rung = find_named<Label>(find_named<Control>(panel, "Rung0"), "Name");
-        auto* tab = tabs()->get_node_as<CollectionTab>("Tab0");
-        ASSERT_TRUE(rung && tab);
-        ASSERT_EQ(tabs()->child_count(), 4) << "the narrowest tabs: a quarter of the row";
-        ASSERT_GT(rung->size().x, 0);
-        for (const auto& world : playable) {
-            const auto isles = world->playable_levels();
-            for (std::size_t i = 0; i < isles.size(); ++i) {
-                const std::string name = tr(isles[i]->name_key.str());
-                tab->set_text(format_translated(tr("ISLE_MAP_ROW"), {Value(static_cast<int>(i) + 1), Value(name)}));
-                SCOPED_TRACE(std::string(locale) + " " + tab->shown_text());
-                // An isle name keeps its words whole at the theme's size: the names are worded to fit.
-                auto shown = tab->text_layout();
-                EXPECT_FALSE(breaks_inside_a_word(*shown));
-                EXPECT_FALSE(shown->is_ellipsized());
-                EXPECT_LE(tab->line_count(), 2);
-                EXPECT_LE(tab->text_width(), tab->size().x);
-                EXPECT_EQ(shown->style().size, tab->text_style().size) << "a tab's text is never set smaller";
-                auto catalogue = isles[i]->load_catalogue();
-                ASSERT_TRUE(catalogue);
-                for (Name id : catalogue->ids()) {
-                    const MergeChain* chain = catalogue->chain(id);
-                    for (int r = 0; chain && r < chain->size(); ++r) {
-                        rung->set_text_key(chain->rung(r)->name_key.str());
-                        SCOPED_TRACE(rung->shown_text());
-                        // Wrapped by words, a word too long for the slot broken: never cut.
-                        auto layout = rung->current_layout();
-                        EXPECT_FALSE(layout->is_ellipsized());
-                        EXPECT_LE(layout->size().x, rung->size().x + 0.5);
+    for (const auto& inset : INSETS) {
+        for (const char* locale : {"en", "sv"}) {
+            TranslationServer::instance().set_locale(locale);
+            panel->set_safe_margins(inset);
+            host.frame();
+            // The panel's own controls at their places (a new language builds them anew), given
+            // every shipped name in turn.
+            auto* rung = find_named<Label>(find_named<Control>(panel, "Rung0"), "Name");
+            auto* tab = tabs()->get_node_as<CollectionTab>("Tab0");
+            ASSERT_TRUE(rung && tab);
+            ASSERT_EQ(tabs()->child_count(), 4) << "the narrowest tabs: a quarter of the row";
+            ASSERT_GT(rung->size().x, 0);
+            for (const auto& world : playable) {
+                const auto isles = world->playable_levels();
+                for (std::size_t i = 0; i < isles.size(); ++i) {
+                    const std::string name = tr(isles[i]->name_key.str());
+                    tab->set_text(
+                        format_translated(tr("ISLE_MAP_ROW"), {Value(static_cast<int>(i) + 1), Value(name)}));
+                    SCOPED_TRACE(std::string(locale) + " inset " + std::to_string(static_cast<int>(inset[1])) + " " +
+                                 tab->shown_text());
+                    // An isle name keeps its words whole at the theme's size, and stands beside its
+                    // number: the names are worded to fit.
+                    auto shown = tab->text_layout();
+                    EXPECT_FALSE(breaks_inside_a_word(*shown));
+                    EXPECT_FALSE(has_a_line_without_a_letter(*shown)) << "the number stands alone";
+                    EXPECT_FALSE(shown->is_ellipsized());
+                    EXPECT_LE(tab->line_count(), 2);
+                    EXPECT_LE(tab->text_width(), tab->size().x);
+                    EXPECT_EQ(shown->style().size, tab->text_style().size) << "a tab's text is never set smaller";
+                    auto catalogue = isles[i]->load_catalogue();
+                    ASSERT_TRUE(catalogue);
+                    for (Name id : catalogue->ids()) {
+                        const MergeChain* chain = catalogue->chain(id);
+                        for (int r = 0; chain && r < chain->size(); ++r) {
+                            rung->set_text_key(chain->rung(r)->name_key.str());
+                            SCOPED_TRACE(rung->shown_text());
+                            // Wrapped between words, never inside one, and never cut.
+                            auto layout = rung->current_layout();
+                            EXPECT_FALSE(breaks_inside_a_word(*layout));
+                            EXPECT_FALSE(layout->is_ellipsized());
+                            EXPECT_LE(layout->size().x, rung->size().x + 0.5);
+                        }
                     }
                 }
             }
@@ -340,28 +353,29 @@ TEST_F(CollectionTest, SafeMarginsAndTheDoneButton) {
     EXPECT_EQ(frame->margin(SIDE_TOP), 43);
     EXPECT_EQ(frame->margin(SIDE_RIGHT), 45);
     EXPECT_EQ(frame->margin(SIDE_BOTTOM), 57);
-    panel->set_safe_margins({0, 0, 0, 0});
     int asked = 0;
     panel->close_requested.connect([&asked] { ++asked; });
     panel->open(game.get());
-    for (const char* locale : {"en", "sv"}) {
-        SCOPED_TRACE(locale);
-        TranslationServer::instance().set_locale(locale);
-        host.frame(2);
-        auto* done = find_named<Button>(panel, "Done");
-        const Rect2 r = done->global_rect();
-        EXPECT_DOUBLE_EQ(r.size.y, CollectionPanel::BACK_BUTTON_HEIGHT);
-        EXPECT_DOUBLE_EQ(r.size.x, 300);
-        EXPECT_LT(r.size.x, 0.75 * panel->size().x);
-        EXPECT_LE(done->get_minimum_size().x, r.size.x);
-        EXPECT_NEAR(r.bottom(), 1920 - 40, 0.5);
+    for (const auto& inset : INSETS) {
+        panel->set_safe_margins(inset);
+        for (const char* locale : {"en", "sv"}) {
+            SCOPED_TRACE(std::string(locale) + " bottom inset " + std::to_string(static_cast<int>(inset[3])));
+            TranslationServer::instance().set_locale(locale);
+            host.frame(2);
+            auto* done = find_named<Button>(panel, "Done");
+            const Rect2 r = done->global_rect();
+            EXPECT_DOUBLE_EQ(r.size.y, CollectionPanel::BACK_BUTTON_HEIGHT);
+            EXPECT_DOUBLE_EQ(r.size.x, 300);
+            EXPECT_LT(r.size.x, 0.75 * panel->size().x);
+            EXPECT_LE(done->get_minimum_size().x, r.size.x);
+            EXPECT_NEAR(r.bottom(), 1920 - 40 - inset[3], 0.5);
+            EXPECT_NEAR(r.left(), 1080 - r.right(), 2) << "Done stands in the middle of its line";
+        }
     }
+    TranslationServer::instance().set_locale("en");
     host.tap(find_named<Button>(panel, "Done"));
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(panel->is_open());
-    panel->set_safe_margins({0, 0, 0, 120});
-    host.frame();
-    EXPECT_NEAR(find_named<Button>(panel, "Done")->global_rect().bottom(), 1760, 0.5);
 }
 
 TEST_F(CollectionTest, TheListFadesOnlyWhereMoreOfItLies) {
@@ -403,24 +417,28 @@ TEST_F(CollectionTest, TheListFadesOnlyWhereMoreOfItLies) {
 TEST_F(CollectionTest, EveryTabsTextFitsItsShareInEveryLanguage) {
     auto game = shipped_game();
     make_panel(shipped_worlds());
-    for (const char* locale : {"en", "sv"}) {
-        TranslationServer::instance().set_locale(locale);
-        for (int w = 0; w < 2; ++w) {
-            SCOPED_TRACE(std::string(locale) + " world " + std::to_string(w + 1));
-            panel->open(game.get());
-            panel->show_world(w);
-            host.frame(3);
-            ASSERT_EQ(tabs()->child_count(), 4);
-            const double share = tabs()->get_node_as<Control>("Tab0")->size().x;
-            EXPECT_NEAR(share, (1080 - 64 - 3 * 14) / 4.0, 0.5);
-            for (const auto& child : tabs()->children()) {
-                auto* tab = dynamic_cast<CollectionTab*>(child.get());
-                ASSERT_TRUE(tab);
-                EXPECT_NEAR(tab->size().x, share, 0.5) << tab->shown_text();
-                const double content = tab->style_for(ButtonState::Normal).content_rect({{}, tab->size()}).size.x;
-                EXPECT_LE(tab->text_width(), content + 0.5) << tab->shown_text();
-                EXPECT_LE(tab->line_count(), 3) << tab->shown_text();
-                EXPECT_GE(tab->size().y, tab->get_minimum_size().y) << tab->shown_text();
+    for (const auto& inset : INSETS) {
+        panel->set_safe_margins(inset);
+        for (const char* locale : {"en", "sv"}) {
+            TranslationServer::instance().set_locale(locale);
+            for (int w = 0; w < 2; ++w) {
+                SCOPED_TRACE(std::string(locale) + " inset " + std::to_string(static_cast<int>(inset[1])) + " world " +
+                             std::to_string(w + 1));
+                panel->open(game.get());
+                panel->show_world(w);
+                host.frame(3);
+                ASSERT_EQ(tabs()->child_count(), 4);
+                const double share = tabs()->get_node_as<Control>("Tab0")->size().x;
+                EXPECT_NEAR(share, (1080 - 64 - 3 * 14) / 4.0, 0.5);
+                for (const auto& child : tabs()->children()) {
+                    auto* tab = dynamic_cast<CollectionTab*>(child.get());
+                    ASSERT_TRUE(tab);
+                    EXPECT_NEAR(tab->size().x, share, 0.5) << tab->shown_text();
+                    const double content = tab->style_for(ButtonState::Normal).content_rect({{}, tab->size()}).size.x;
+                    EXPECT_LE(tab->text_width(), content + 0.5) << tab->shown_text();
+                    EXPECT_LE(tab->line_count(), 3) << tab->shown_text();
+                    EXPECT_GE(tab->size().y, tab->get_minimum_size().y) << tab->shown_text();
+                }
             }
         }
     }

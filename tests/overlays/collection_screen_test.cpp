@@ -48,6 +48,15 @@ TEST_F(CollectionScreen, DiscoveredAndUndiscoveredRungsOfThePlayersIsle) {
     expect_golden("collection_world1_isle1_end");
 }
 
+TEST_F(CollectionScreen, EveryRungNamedUnderATallTopAndBottomInsetInSwedish) {
+    for (Name id : game->catalogue->ids()) game->seen[id] = 5;
+    TranslationServer::instance().set_locale("sv");
+    panel->set_safe_margins({0, 96, 0, 120});
+    panel->open(game);
+    shell.app.step(2);
+    expect_golden("collection_world1_isle1_inset_sv");
+}
+
 TEST_F(CollectionScreen, AWorldAheadUnderItsCoverInSwedish) {
     TranslationServer::instance().set_locale("sv");
     panel->open(game);

@@ -5,7 +5,10 @@
 
 #include "game/scripts/restoration_track.h"
 #include "game/scripts/ui/isle_map.h"
+#include "game/scripts/ui/isle_map_surface.h"
 #include "game/scripts/world_map.h"
+#include "platform/render/canvas.h"
+#include "platform/render/image.h"
 #include "platform/render/text_layout.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -234,12 +237,14 @@ class PaintingFit : public ::testing::Test {
 protected:
     void SetUp() override { set_up_app_services(); }
 
-    // A one-isle world whose painting has this size and sockets at these points.
-    Rect2 fit(Vec2i painting, const std::string& steps, const std::string& more = "") {
+    // A one-isle world whose painting has this size, sockets at these points and its label
+    // (by default at the painting's middle height, where it never shrinks the painting).
+    Rect2 fit(Vec2i painting, const std::string& steps, const std::string& label_at = "[0.1, 0.5]",
+              const std::string& more = "") {
         journey = std::make_unique<ScratchJourney>(std::vector<ScratchJourney::World>{{{2}, painting}});
         const std::string art = painting.x > 0 ? "art/world_1.png" : "";
-        journey->write("map_1", R"({"type": "world_map", "art_path": ")" + art + R"(", )" + more + R"("isles": [{"steps": )" +
-                                    steps + "}]}");
+        journey->write("map_1", R"({"type": "world_map", "art_path": ")" + art + R"(", )" + more +
+                                    R"("isles": [{"label_at": )" + label_at + R"(, "steps": )" + steps + "}]}");
         auto worlds = journey->reload();
         game = MergeGame::in_worlds(worlds->playable(), 5);
         game->start_new();
@@ -277,6 +282,21 @@ TEST_F(PaintingFit, SocketsThatWouldNotFitShrinkThePaintingUntilTheFarthestTouch
     EXPECT_NEAR(art.center().y, v.center().y, 1e-6);
 }
 
+TEST_F(PaintingFit, ANamePlateThatWouldLeaveTheCanvasShrinksThePaintingUntilItFits) {
+    for (const char* label_at : {"[0.1, 0.01]", "[0.1, 0.93]"}) {
+        SCOPED_TRACE(label_at);
+        const Rect2 art = fit({600, 1200}, "[[0.3, 0.3], [0.6, 0.7]]", label_at);
+        const Rect2 v = map->visible_rect();
+        EXPECT_LT(art.size.x, v.size.x) << "ground shows at the sides";
+        EXPECT_NEAR(art.center().y, v.center().y, 1e-6);
+        EXPECT_LE(map->label_overflow(0), 0.0);
+        EXPECT_GT(map->label_overflow(0), -3.0) << "the plate reaches the edge";
+        map->close();
+        host.screen->remove_child(map);
+        journey.reset();
+    }
+}
+
 TEST_F(PaintingFit, NeverBelowNineTenthsOfTheFittingScale) {
     // Placements are shares of the painting, so the floor binds only where the painting has nearly
     // the canvas's own shape and the widest sockets stand on both its edges.
@@ -287,7 +307,7 @@ TEST_F(PaintingFit, NeverBelowNineTenthsOfTheFittingScale) {
     journey.reset();
     const int w = 1500;
     const int h = static_cast<int>(std::lround(w / (v.size.x / v.size.y * 1.002)));
-    const Rect2 art = fit({w, h}, "[[0.3, 0.0], [0.6, 1.0]]", R"("socket_radius": 0.06, )");
+    const Rect2 art = fit({w, h}, "[[0.3, 0.0], [0.6, 1.0]]", "[0.1, 0.5]", R"("socket_radius": 0.06, )");
     ASSERT_EQ(map->visible_rect(), v);
     const double contain = std::min(v.size.x / w, v.size.y / h);
     EXPECT_NEAR(art.size.y, h * 0.9 * contain, 1e-6);
@@ -301,6 +321,33 @@ TEST_F(PaintingFit, SocketAreasAndTheFadeMakeRoomForEachOther) {
     EXPECT_TRUE(map->socket_rect(1, 0).empty());
     const Rect2 r = map->socket_rect(0, 1);
     EXPECT_NEAR(r.size.y / r.size.x, 1.3, 1e-9) << "the area holds the tick hung under a built socket";
+}
+
+TEST_F(PaintingFit, TheEdgesFadeSmoothlyIntoTheGround) {
+    fit({600, 1200}, "[[0.3, 0.3], [0.6, 0.7]]");
+    const Rect2 v = map->visible_rect();
+    const double band = v.size.y * IsleMap::FADE;
+    ASSERT_GT(band, 40) << "the sockets leave the whole band";
+    auto shot = Image::create(static_cast<int>(v.size.x), static_cast<int>(v.size.y));
+    {
+        Canvas canvas(*shot);
+        find_named<IsleMapSurface>(map, "Canvas")->_draw(canvas);
+    }
+    // The scratch painting is one colour, so only the fade changes the picture down the band.
+    const int x = shot->width() / 2;
+    const int bottom = shot->height() - 1;
+    auto light = [&](int y) { return shot->color_at(x, y).luminance(); };
+    const double ground = IsleMap::GROUND.luminance();
+    const double painted = light(shot->height() / 2);
+    EXPECT_NEAR(light(0), ground, 0.02) << "opaque at the edge";
+    EXPECT_NEAR(light(bottom), ground, 0.02);
+    EXPECT_NEAR(light(static_cast<int>(band) + 2), painted, 0.005) << "clear past the band";
+    EXPECT_NEAR(light(bottom - static_cast<int>(band) - 2), painted, 0.005);
+    // Lighter with every row inward, within a step of rounding: no seam darker than its neighbours.
+    for (int d = 1; d <= static_cast<int>(band) + 2; ++d) {
+        EXPECT_GE(light(d), light(d - 1) - 0.002) << "row " << d << " from the top";
+        EXPECT_GE(light(bottom - d), light(bottom - d + 1) - 0.002) << "row " << d << " from the bottom";
+    }
 }
 
 TEST_F(PaintingFit, AnUnpaintedWorldDrawsOverTheWholeCanvasAndStillPlacesItsSockets) {

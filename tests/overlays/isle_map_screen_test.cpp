@@ -84,6 +84,25 @@ TEST_F(IsleMapScreen, SecondWorldWhereThePlayerStandsInSwedish) {
     expect_golden("map_world2_here_sv");
 }
 
+TEST_F(IsleMapScreen, EachWorldUnderATallTopAndBottomInset) {
+    // The layout case's phone: every name plate stays on the map, the painting a little smaller.
+    map->set_safe_margins({0, 96, 0, 120});
+    map->set_reduced_motion(true);
+    travel_to(*game, 0, 1);
+    pay(1);
+    map->open(game);
+    shell.app.step(2);
+    expect_golden("map_world1_inset");
+    map->close();
+
+    travel_to(*game, 1, 1);
+    pay(2);
+    TranslationServer::instance().set_locale("sv");
+    map->open(game);
+    shell.app.step(2);
+    expect_golden("map_world2_inset_sv");
+}
+
 TEST_F(IsleMapScreen, TravelFlightMidWay) {
     travel_to(*game, 0, 1);
     pay(1);

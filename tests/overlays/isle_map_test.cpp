@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "game/scripts/ui/isle_map.h"
@@ -127,22 +128,25 @@ TEST_F(IsleMapTest, DoneIsTheNavigationWidthOnTheCornerButtonsLineInEveryLanguag
     game->start_new();
     make_map(worlds);
     map->open(game.get());
-    for (const char* locale : {"en", "sv"}) {
-        SCOPED_TRACE(locale);
-        TranslationServer::instance().set_locale(locale);
-        host.frame(2);
-        Button* done = button("Done");
-        const Rect2 r = done->global_rect();
-        EXPECT_DOUBLE_EQ(r.size.x, AppConfig::DEFAULT_NAVIGATION_BUTTON_WIDTH);
-        EXPECT_DOUBLE_EQ(r.size.y, IsleMap::BACK_BUTTON_HEIGHT);
-        EXPECT_LE(done->get_minimum_size().x, r.size.x) << "its text and icon do not fit";
-        EXPECT_NEAR(r.bottom(), 1920 - IsleMap::SHELL_BUTTON_INSET, 1);
-        // The corner buttons stand symmetrically at the screen's sides, so equal outer gaps centre it.
-        EXPECT_NEAR(r.left(), 1080 - r.right(), 2);
+    const std::array<std::array<double, 4>, 2> insets{{{0, 0, 0, 0}, {0, 96, 0, 120}}};
+    for (const auto& inset : insets) {
+        map->set_safe_margins(inset);
+        const double bottom_inset = inset[3];
+        for (const char* locale : {"en", "sv"}) {
+            SCOPED_TRACE(std::string(locale) + " bottom inset " + std::to_string(static_cast<int>(bottom_inset)));
+            TranslationServer::instance().set_locale(locale);
+            host.frame(2);
+            Button* done = button("Done");
+            const Rect2 r = done->global_rect();
+            EXPECT_DOUBLE_EQ(r.size.x, AppConfig::DEFAULT_NAVIGATION_BUTTON_WIDTH);
+            EXPECT_DOUBLE_EQ(r.size.y, IsleMap::BACK_BUTTON_HEIGHT);
+            EXPECT_LE(done->get_minimum_size().x, r.size.x) << "its text and icon do not fit";
+            EXPECT_NEAR(r.bottom(), 1920 - IsleMap::SHELL_BUTTON_INSET - bottom_inset, 1);
+            // The corner buttons stand symmetrically at the screen's sides, so equal outer gaps centre it.
+            EXPECT_NEAR(r.left(), 1080 - r.right(), 2);
+        }
     }
-    map->set_safe_margins({0, 96, 0, 120});
-    host.frame();
-    EXPECT_NEAR(button("Done")->global_rect().bottom(), 1760, 1);
+    TranslationServer::instance().set_locale("en");
 }
 
 // --- The journey on the shipped first world ---

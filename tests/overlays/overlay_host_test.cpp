@@ -2,9 +2,14 @@
 // Done answered with close(), a world question answered through one pending question.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "game/scripts/ui/collection_panel.h"
+#include "game/scripts/ui/fitted_button.h"
 #include "game/scripts/ui/isle_map.h"
+#include "platform/render/text_layout.h"
 #include "platform/ui/button.h"
+#include "platform/ui/margin_container.h"
 #include "tests/overlays/overlay_fixture.h"
 
 namespace {
@@ -119,5 +124,59 @@ TEST_F(OverlayHost, AnOpenOverlayTakesThePressesMeantForTheBoardBeneath) {
     host.frame();
     host.tap(Vec2(540, 1000));
     EXPECT_EQ(pressed, 1);
+}
+TEST_F(OverlayHost, AWorldNameTooLongForItsButtonNeverWidensEitherOverlay) {
+    ScratchJourney journey({{{1}}, {{1}}});
+    TranslationServer::instance().load_table_text(
+        Name("long"),
+        "keys,en,sv\n"
+        "WORLD_1,The Sunken Lanterns of the Far Northern Reach,De sjunkna lyktorna i det fjärran nordliga sundet\n"
+        "WORLD_2," + std::string(120, 'W') + "," + std::string(120, 'V') + "\n",
+        "long");
+    auto* stand_in = host.screen->add(std::make_unique<ScreenStandIn>(journey.set));
+    const std::array<std::array<double, 4>, 2> insets{{{0, 0, 0, 0}, {0, 96, 0, 120}}};
+    for (const auto& inset : insets) {
+        stand_in->map->set_safe_margins(inset);
+        stand_in->collection->set_safe_margins(inset);
+        for (const char* locale : {"en", "sv"}) {
+            TranslationServer::instance().set_locale(locale);
+            for (Control* overlay : {static_cast<Control*>(stand_in->map), static_cast<Control*>(stand_in->collection)}) {
+                for (int world = 0; world < 2; ++world) {
+                    SCOPED_TRACE(std::string(overlay->name()) + " " + locale + " inset " +
+                                 std::to_string(static_cast<int>(inset[1])) + " world " + std::to_string(world + 1));
+                    if (overlay == stand_in->map) {
+                        stand_in->map->open(stand_in->game.get());
+                        stand_in->map->show_world(world);
+                    } else {
+                        stand_in->collection->open(stand_in->game.get());
+                        stand_in->collection->show_world(world);
+                    }
+                    host.frame(2);
+                    auto* frame = find_named<MarginContainer>(overlay, "Frame");
+                    const Rect2 column = find_named(frame, "Column")->global_rect();
+                    EXPECT_LE(column.right(), 1080 - frame->margin(SIDE_RIGHT) + 0.5) << "the column outgrew the screen";
+                    const Rect2 done = find_named<Button>(overlay, "Done")->global_rect();
+                    EXPECT_NEAR(done.left(), 1080 - done.right(), 2) << "Done left the middle of its line";
+                    auto* button = find_named<FittedButton>(overlay, "World");
+                    ASSERT_TRUE(button);
+                    const auto text = button->text_layout();
+                    const double room =
+                        button->style_for(ButtonState::Normal).content_rect({{}, button->size()}).size.x;
+                    EXPECT_LE(text->size().x, room + 0.5);
+                    EXPECT_GE(text->style().size, FittedButton::MIN_FONT_SIZE);
+                    if (world == 0) {
+                        EXPECT_FALSE(text->is_ellipsized()) << "a long name is set smaller first";
+                        EXPECT_LT(text->style().size, button->text_style().size);
+                    } else {
+                        EXPECT_TRUE(text->is_ellipsized()) << "past the least size it is cut";
+                    }
+                    if (overlay == stand_in->map) stand_in->map->close();
+                    else stand_in->collection->close();
+                }
+            }
+        }
+    }
+    TranslationServer::instance().set_locale("en");
+    TranslationServer::instance().remove_table(Name("long"));
 }
 }  // namespace

@@ -30,12 +30,16 @@ public:
         for (const char* p : COVERED) n += part(p)->is_visible_in_tree() ? 1 : 0;
         return n;
     }
-    // An overlay's Done stands on the corner buttons' line, the navigation width wide.
+    // An overlay's Done stands on the corner buttons' line between them, the navigation width wide.
     void expect_done_on_the_bottom_line(const std::string& overlay) {
         auto* done = part(overlay + "/Frame/Column/Footer/Done");
         ASSERT_NE(done, nullptr) << overlay;
         const Rect2 r = done->global_rect();
         const Rect2 corner = shell()->get_node_as<Control>("UI/Safe/HelpButton")->global_rect();
+        const Rect2 settings = shell()->get_node_as<Control>("UI/Safe/SettingsButton")->global_rect();
+        EXPECT_LT(settings.end().x, r.position.x) << overlay;
+        EXPECT_LT(r.end().x, corner.position.x) << overlay;
+        EXPECT_NEAR(r.position.x - settings.end().x, corner.position.x - r.end().x, 2) << overlay;
         EXPECT_NEAR(r.end().y, 1920 - BenchScreen::SHELL_BUTTON_INSET - GetParam().insets[SIDE_BOTTOM], 1) << overlay;
         EXPECT_NEAR(r.end().y, corner.end().y, 1) << overlay;
         EXPECT_NEAR(r.size.x, shell()->config().get_navigation_button_width(), 0.5) << overlay;

@@ -9,6 +9,7 @@
 #include "game/scripts/merge_chain.h"
 #include "game/scripts/merge_game.h"
 #include "game/scripts/ui/collection_tab.h"
+#include "game/scripts/ui/fitted_button.h"
 #include "game/scripts/ui/merge_tile.h"
 #include "game/scripts/ui/overlay_done_button.h"
 #include "game/scripts/world_definition.h"
@@ -116,7 +117,9 @@ void CollectionPanel::_build(double navigation_button_width) {
     title->set_horizontal_alignment(TextAlign::Center);
     title->set_font_color_override(TITLE_COLOR);
 
-    auto* world = column->make_child<Button>("World");
+    // Named only by the shown world, and that name from the records: however long, it never
+    // widens the column past the screen.
+    auto* world = column->add(std::make_unique<FittedButton>("World"));
     world->set_theme_role(Name("HelpTabActive"));
     world->set_visible(false);
     world->pressed.connect(sigc::mem_fun(*this, &CollectionPanel::_on_world_pressed));

@@ -5,6 +5,22 @@
 
 #include "platform/render/text_layout.h"
 
+double font_size_to_fit(const std::string& text, TextStyle style, double width, double min_size) {
+    style.ellipsis = TextEllipsis::None;
+    style.wrap = TextWrap::None;
+    auto natural = [&](double size) {
+        style.size = size;
+        return TextLayout::make(text, style, -1)->size().x;
+    };
+    const double own = style.size;
+    const double wide = natural(own);
+    if (wide <= width || wide <= 0) return own;
+    // Widths do not scale exactly with the size: step down until the text fits.
+    double size = std::max(min_size, std::floor(own * width / wide));
+    while (size > min_size && natural(size) > width) size -= 1;
+    return size;
+}
+
 FittedLabel::FittedLabel(std::string name, double min_font_size)
     : Label(std::move(name)), _min_font_size(min_font_size) {
     set_autowrap(TextWrap::None);
@@ -56,13 +72,9 @@ void FittedLabel::fit() {
     if (width <= 0 || width == _fitted_width) return;
     _fitted_width = width;
     const double own = theme_font_size();
-    double size = own;
-    const double natural = natural_width(own);
-    if (natural > width && natural > 0) {
-        // Widths do not scale exactly with the size: step down until the text fits.
-        size = std::max(_min_font_size, std::floor(own * width / natural));
-        while (size > _min_font_size && natural_width(size) > width) size -= 1;
-    }
+    TextStyle style = text_style();
+    style.size = own;
+    const double size = font_size_to_fit(shown_text(), style, width, _min_font_size);
     _fitted = size;
     if (size == own) set_font_size_override(std::nullopt);
     else set_font_size_override(size);

@@ -7,6 +7,9 @@
 
 #include "platform/ui/label.h"
 
+// The size, from the style's own down to `min_size`, at which `text` on one line fits `width`.
+double font_size_to_fit(const std::string& text, TextStyle style, double width, double min_size);
+
 class FittedLabel : public Label {
 public:
     FittedLabel(std::string name, double min_font_size);

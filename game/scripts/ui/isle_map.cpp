@@ -7,6 +7,7 @@
 #include "game/scripts/level_definition.h"
 #include "game/scripts/merge_game.h"
 #include "game/scripts/restoration_track.h"
+#include "game/scripts/ui/fitted_button.h"
 #include "game/scripts/ui/isle_map_surface.h"
 #include "game/scripts/ui/overlay_done_button.h"
 #include "game/scripts/world_definition.h"
@@ -16,6 +17,7 @@
 #include "platform/i18n/text_case.h"
 #include "platform/i18n/translation_server.h"
 #include "platform/render/canvas.h"
+#include "platform/render/gradient.h"
 #include "platform/render/text_layout.h"
 #include "platform/ui/button.h"
 #include "platform/ui/color_rect.h"
@@ -53,6 +55,22 @@ StyleBox chip_plate() {
     s.fill = Color(0.09, 0.12, 0.2, 1);
     s.content_margin = {18, 10, 18, 10};
     return s;
+}
+
+// A label's size for a painting drawn this wide, and each of its lines' size and baseline below the anchor.
+int label_size(double art_width) { return static_cast<int>(std::floor(std::max(20.0, art_width * 0.042))); }
+double line_size(int s, int line) { return line == 0 ? s : std::floor(s * 0.78); }
+double line_baseline(int s, int line) { return line * s * 1.15 + line_size(s, line); }
+double plate_margin(int s) { return 0.45 * s; }
+
+// How far a label's two-line plate reaches above and below its anchor: it needs no text set.
+std::pair<double, double> plate_reach(int s) {
+    double top = 0, bottom = 0;
+    for (int i = 0; i < 2; ++i) {
+        top = std::min(top, line_baseline(s, i) - 0.8 * line_size(s, i));
+        bottom = std::max(bottom, line_baseline(s, i) + 0.24 * line_size(s, i));
+    }
+    return {plate_margin(s) - top, bottom + plate_margin(s)};
 }
 
 Vec2 bezier(Vec2 o, Vec2 c, Vec2 d, double t) {
@@ -125,7 +143,9 @@ void IsleMap::_build_frame(double navigation_button_width) {
     chip_label->set_vertical_alignment(VerticalAlign::Center);
     _chip = chip_label;
 
-    auto* world = column->make_child<Button>("World");
+    // Named only by the shown world, and that name from the records: however long, it never
+    // widens the column past the screen.
+    auto* world = column->add(std::make_unique<FittedButton>("World"));
     world->set_theme_role(Name("HelpTabActive"));
     world->set_visible(false);
     world->pressed.connect(sigc::mem_fun(*this, &IsleMap::_on_world_pressed));
@@ -497,13 +517,46 @@ Rect2 IsleMap::art_rect() const {
             if (!place) continue;
             for (Vec2 p : place->steps) reach = std::max({reach, (p.y - 0.5) + 1.6 * ry, (0.5 - p.y) + ry});
         }
-        if (reach > 0) {
-            const double room = a.size.y / (h * std::max(2 * reach, 0.0001));
-            scale = std::clamp(std::min(fill, room), 0.9 * contain, fill);
-        }
+        double room = fill;
+        if (reach > 0) room = std::min(fill, a.size.y / (h * std::max(2 * reach, 0.0001)));
+        scale = std::clamp(_plate_room({w, h}, a.size.y, room), 0.9 * contain, fill);
     }
     const Vec2 size{w * scale, h * scale};
     return {a.position + (a.size - size) * 0.5, size};
+}
+
+double IsleMap::_plate_room(Vec2 painting, double height, double cap) const {
+    // The name plates are weighed as well as the sockets. The shipped anchors keep the plates on the
+    // map by themselves, save the first world's first name: it must stand in the painting's sky, and
+    // a tall top inset cuts that sky away at the covering scale. Labels exist only with a game.
+    if (!_game) return cap;
+    // A hair short of the edges, so that rounding never leaves a plate a trace outside.
+    const double half = height / 2 - 1e-6;
+    auto room_at = [&](int s) {
+        const auto [above, below] = plate_reach(s);
+        double room = cap;
+        for (int i = 0; i < _isle_count(); ++i) {
+            const WorldMapIsle* place = _placement(i);
+            if (!place) continue;
+            const double y = place->label_at.y;
+            if (y < 0.5) room = std::min(room, std::max(0.0, half - above) / (painting.y * (0.5 - y)));
+            if (y > 0.5) room = std::min(room, std::max(0.0, half - below) / (painting.y * (y - 0.5)));
+        }
+        return room;
+    };
+    // A plate shrinks with the painting, so plates sized for the largest scale fit at any smaller
+    // one. From there, each whole label size in turn: the largest scale that keeps that size and
+    // gives its plates room, until a size finds room below its own scales.
+    double best = room_at(label_size(painting.x * cap));
+    const double per_size = 0.042 * painting.x;  // scale per px of label size
+    for (int s = label_size(painting.x * best);; ++s) {
+        const double room = room_at(s);
+        if (room < s / per_size && s > 20) break;
+        const double last = (s + 1 - 1e-6) / per_size;
+        best = std::max(best, std::min(room, last));
+        if (room <= last) break;
+    }
+    return best;
 }
 
 double IsleMap::_socket_radius(const Rect2& art) const {
@@ -589,7 +642,7 @@ IsleMap::LabelGeometry IsleMap::_label_geometry(int isle, const Rect2& art) cons
     if (!place) return g;
     const auto texts = label_of(isle);
     if (texts.empty()) return g;
-    const int s = static_cast<int>(std::floor(std::max(20.0, art.size.x * 0.042)));
+    const int s = label_size(art.size.x);
     const Vec2 anchor = _to_canvas(place->label_at, art);
     const bool indented = _place_of(isle) < 0;
     double top = anchor.y, bottom = anchor.y, width = 0;
@@ -601,9 +654,9 @@ IsleMap::LabelGeometry IsleMap::_label_geometry(int isle, const Rect2& art) cons
         line.style.weight = font.weight;
         line.style.italic = font.italic;
         line.style.wrap = TextWrap::None;
-        const double f = i == 0 ? s : std::floor(s * 0.78);
+        const double f = line_size(s, i);
         line.style.size = f;
-        line.baseline = i * s * 1.15 + f;
+        line.baseline = line_baseline(s, i);
         line.indent = i == 1 && indented ? 0.95 * f : 0.0;
         const double advance = TextLayout::make(line.text, line.style)->size().x;
         width = std::max(width, line.indent + advance);
@@ -624,8 +677,7 @@ Rect2 IsleMap::plate_rect(int isle) const {
     const Rect2 art = art_rect();
     const Rect2 box = _world ? _label_geometry(isle, art).box : Rect2();
     if (box.empty()) return {};
-    const int s = static_cast<int>(std::floor(std::max(20.0, art.size.x * 0.042)));
-    return box.grow(0.45 * s);
+    return box.grow(plate_margin(label_size(art.size.x)));
 }
 
 double IsleMap::label_overflow(int isle) const {
@@ -657,12 +709,12 @@ void IsleMap::_draw_edge_fade(Canvas& canvas, const Rect2& art) {
     const Rect2 v = visible_rect();
     const double band = std::min(v.size.y * FADE, _fade_room(v, art));
     if (band <= 0) return;
-    const double strip = band / FADE_STRIPS;
-    for (int k = 0; k < FADE_STRIPS; ++k) {
-        const Color c = GROUND.with_alpha(1.0 - static_cast<double>(k) / FADE_STRIPS);
-        canvas.fill_rect({v.left(), v.top() + k * strip, v.size.x, strip + 1}, c);
-        canvas.fill_rect({v.left(), v.bottom() - k * strip - (strip + 1), v.size.x, strip + 1}, c);
-    }
+    // One smooth ramp per edge: translucent strips laid over one another would darken every seam.
+    const std::vector<GradientStop> ramp{{0, GROUND}, {1, GROUND.with_alpha(0)}};
+    const double x = v.left();
+    canvas.fill_rect({x, v.top(), v.size.x, band}, Gradient::linear({x, v.top()}, {x, v.top() + band}, ramp));
+    canvas.fill_rect({x, v.bottom() - band, v.size.x, band},
+                     Gradient::linear({x, v.bottom()}, {x, v.bottom() - band}, ramp));
 }
 
 void IsleMap::_draw_veil(Canvas& canvas, int isle, const Rect2& art) {
@@ -702,9 +754,9 @@ void IsleMap::_draw_isle(Canvas& canvas, int isle, const Rect2& art) {
     const double r = _socket_radius(art);
     const int sockets = static_cast<int>(place->steps.size());
     // A pulse redraws a small area: what lies wholly outside it is not drawn again.
-    const double s = std::floor(std::max(20.0, art.size.x * 0.042));
+    const int s = label_size(art.size.x);
     const Vec2 anchor = _to_canvas(place->label_at, art);
-    const double margin = 0.45 * s + 32;
+    const double margin = plate_margin(s) + 32;
     const Rect2 label_area{anchor.x - margin, anchor.y - margin, visible_rect().right() - anchor.x + 2 * margin,
                            2.6 * s + 2 * margin};
     if (sockets > 0) {
@@ -757,8 +809,7 @@ void IsleMap::_draw_isle(Canvas& canvas, int isle, const Rect2& art) {
 void IsleMap::_draw_label(Canvas& canvas, int isle, const Rect2& art) {
     const LabelGeometry g = _label_geometry(isle, art);
     if (g.lines.empty() || g.box.empty()) return;
-    const int s = static_cast<int>(std::floor(std::max(20.0, art.size.x * 0.042)));
-    const Rect2 plate = g.box.grow(0.45 * s);
+    const Rect2 plate = g.box.grow(plate_margin(label_size(art.size.x)));
     for (int k = 0; k < 6; ++k) canvas.fill_rect(plate.grow(6.0 * k), GROUND.with_alpha(PLATE_ALPHA));
 
     const WorldMapIsle* place = _placement(isle);

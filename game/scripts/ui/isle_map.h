@@ -60,7 +60,6 @@ public:
     // Painting and sockets.
     static constexpr double SOCKET_RADIUS = 28.0 / 941.0;
     static constexpr double FADE = 0.045;
-    static constexpr int FADE_STRIPS = 16;
     static constexpr Color BUILT_GREEN{0.29, 0.87, 0.5, 1};
     static constexpr Color NEXT_GOLD{0.98, 0.85, 0.45, 1};
     static constexpr Color AHEAD_VEIL{0.02, 0.03, 0.07, 0.55};
@@ -180,6 +179,8 @@ private:
     std::string _world_name(int index) const;
 
     // Geometry.
+    // The largest scale up to `cap` at which every name plate lies within a canvas this high.
+    double _plate_room(Vec2 painting, double height, double cap) const;
     double _socket_radius(const Rect2& art) const;
     Vec2 _to_canvas(Vec2 share, const Rect2& art) const;
     double _fade_room(const Rect2& over, const Rect2& art) const;
