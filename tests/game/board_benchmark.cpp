@@ -38,15 +38,24 @@ struct Running {
     }
 };
 
+// The share of the window composed again, per frame.
+void report_composed(benchmark::State& state, long long composed) {
+    const double frames = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
+    state.counters["composed"] = static_cast<double>(composed) / frames / (1080.0 * 1920.0);
+}
+
 void BM_DragFrameCrossingCells(benchmark::State& state) {
     Running r;
     r.lift();
     const Cell path[] = {{2, 4}, {3, 4}, {3, 5}, {2, 5}};
     size_t i = 0;
+    long long composed = 0;
     for (auto _ : state) {
         r.app->move(r.over(path[i++ % 4]));
         r.app->step();
+        composed += r.app->last_frame_stats().composed_pixels;
     }
+    report_composed(state, composed);
     r.drop();
 }
 BENCHMARK(BM_DragFrameCrossingCells)->Unit(benchmark::kMillisecond);
@@ -56,10 +65,13 @@ void BM_DragFrameWithinACell(benchmark::State& state) {
     r.lift();
     const Vec2 centre = r.over({3, 5});
     int i = 0;
+    long long composed = 0;
     for (auto _ : state) {
         r.app->move(centre + Vec2(i++ % 2 ? 12 : -12, 0));
         r.app->step();
+        composed += r.app->last_frame_stats().composed_pixels;
     }
+    report_composed(state, composed);
     r.drop();
 }
 BENCHMARK(BM_DragFrameWithinACell)->Unit(benchmark::kMillisecond);

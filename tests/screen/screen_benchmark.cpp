@@ -28,13 +28,17 @@ void BM_TourGestureFrame(benchmark::State& state) {
         state.SkipWithError("the tour is not waiting");
         return;
     }
-    long long frames = 0, presents = 0;
+    long long frames = 0, presents = 0, composed = 0;
     for (auto _ : state) {
         app.step();
         ++frames;
         presents += app.last_frame_stats().presents;
+        composed += app.last_frame_stats().composed_pixels;
     }
-    state.counters["presents"] = frames ? static_cast<double>(presents) / static_cast<double>(frames) : 0.0;
+    // Per frame: how often it is shown, and the share of the window composed again.
+    const double n = frames ? static_cast<double>(frames) : 1.0;
+    state.counters["presents"] = static_cast<double>(presents) / n;
+    state.counters["composed"] = static_cast<double>(composed) / n / (w * (w * 16.0 / 9));
 }
 BENCHMARK(BM_TourGestureFrame)->Arg(1080)->Arg(540)->Unit(benchmark::kMillisecond);
 }  // namespace
