@@ -11,7 +11,7 @@
 #include "platform/render/compositor.h"
 #include "platform/ui/control.h"
 #include "tests/harness/x_test_click.h"
-#include "tests/render/damage_script.h"
+#include "tests/render/layer_fixtures.h"
 #include "tests/support/test_paths.h"
 
 namespace {

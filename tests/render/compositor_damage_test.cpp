@@ -7,12 +7,11 @@
 
 #include <string>
 
-#include "platform/render/canvas.h"
 #include "platform/render/compositor.h"
 #include "platform/render/image.h"
 #include "platform/render/layer.h"
-#include "tests/render/damage_script.h"
 #include "tests/render/headless_window.h"
+#include "tests/render/layer_fixtures.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -52,13 +51,6 @@ INSTANTIATE_TEST_SUITE_P(Stores, DamageEqualsWhole,
                                            Case{800, 960, Compositor::FrameStore::Texture}),
                          case_name);
 
-std::unique_ptr<Layer> solid(const Rect2& rect, const Color& color, bool opaque = false) {
-    auto l = std::make_unique<Layer>([color, size = rect.size](Canvas& c) { c.fill_rect({{0, 0}, size}, color); });
-    l->set_rect(rect);
-    l->set_opaque(opaque);
-    return l;
-}
-
 // At layout scale 1: one window pixel per layout unit.
 class DamageBudgets : public ::testing::Test {
 protected:
@@ -73,10 +65,10 @@ protected:
     }
     HeadlessWindow window{1080, 1920};
     Compositor compositor{window.renderer()};
-    std::unique_ptr<Layer> back = solid({0, 0, 1080, 1920}, Color(0.1, 0.1, 0.2), true);
-    std::unique_ptr<Layer> board = solid({40, 400, 1000, 1000}, Color(1, 1, 1, 0.5));
-    std::unique_ptr<Layer> tile = solid({100, 500, 100, 100}, Color(1, 0, 0));
-    std::unique_ptr<Layer> badge = solid({700, 1100, 100, 100}, Color(0, 1, 0));
+    std::unique_ptr<Layer> back = solid_layer({0, 0, 1080, 1920}, Color(0.1, 0.1, 0.2), true);
+    std::unique_ptr<Layer> board = solid_layer({40, 400, 1000, 1000}, Color(1, 1, 1, 0.5));
+    std::unique_ptr<Layer> tile = solid_layer({100, 500, 100, 100}, Color(1, 0, 0));
+    std::unique_ptr<Layer> badge = solid_layer({700, 1100, 100, 100}, Color(0, 1, 0));
 };
 
 TEST_F(DamageBudgets, AFrameComposesWhatChangedLayersCoveredAndCover) {

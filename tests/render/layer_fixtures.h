@@ -1,7 +1,7 @@
 #pragma once
-// A screen's worth of layers and a script of every kind of change a frame can bring, run on two
-// compositors at once: one composing by damage, one composing whole frames. Shared by the
-// headless tests and the real-window test.
+// Layers for compositor tests: a plain one of one colour, and a screen's worth with a script of
+// every kind of change a frame can bring, run on two compositors at once (one composing by
+// damage, one composing whole frames). Shared by the headless tests and the real-window test.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,6 +11,9 @@
 #include "platform/render/layer.h"
 
 class Compositor;
+
+// A layer of one colour over its whole rectangle.
+std::unique_ptr<Layer> solid_layer(const Rect2& rect, const Color& color, bool opaque = false);
 
 // Backdrop, a board whose cells redraw one by one, a dragged tile, a card, a button that grows,
 // a turning spinner, a multiplying shade, a light, a list under a clip and a layer that goes away.

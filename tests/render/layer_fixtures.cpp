@@ -1,4 +1,4 @@
-#include "tests/render/damage_script.h"
+#include "tests/render/layer_fixtures.h"
 
 #include <algorithm>
 
@@ -26,6 +26,13 @@ std::string difference(const Image& a, const Image& b) {
     return std::to_string(differing) + " pixels differ, the first at " + std::to_string(fx) + "," + std::to_string(fy);
 }
 }  // namespace
+
+std::unique_ptr<Layer> solid_layer(const Rect2& rect, const Color& color, bool opaque) {
+    auto l = std::make_unique<Layer>([color, size = rect.size](Canvas& c) { c.fill_rect({{0, 0}, size}, color); });
+    l->set_rect(rect);
+    l->set_opaque(opaque);
+    return l;
+}
 
 Layer* LayerStack::add(const Rect2& rect, Layer::DrawCallback draw, bool opaque) {
     owned.push_back(std::make_unique<Layer>(std::move(draw)));
