@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/render/compositor.h"
-#include "platform/render/image.h"
 #include "platform/render/layer.h"
 #include "tests/render/headless_window.h"
 #include "tests/render/layer_fixtures.h"
