@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BUILD_ROOT ?= build
 
-.PHONY: run test bench deps configure-release build-dev build-release assets goldens clean
+.PHONY: run test bench pace deps configure-release build-dev build-release assets goldens clean
 
 deps:
 	@tools/install-deps
@@ -30,6 +30,10 @@ bench: deps
 	cmake --preset bench -B $(BUILD_ROOT)/bench
 	cmake --build $(BUILD_ROOT)/bench -j$(JOBS)
 	cd $(BUILD_ROOT)/bench && ctest -L benchmark --output-on-failure -V
+
+pace: configure-release
+	cmake --build $(BUILD_ROOT)/release -j$(JOBS) --target wendmoor-sim
+	$(BUILD_ROOT)/release/wendmoor-sim --report --check --jobs $(JOBS) --data-root . $(ARGS)
 
 assets: configure-release
 	cmake --build $(BUILD_ROOT)/release -j$(JOBS) --target assetgen

@@ -83,9 +83,16 @@ void AppBoot::load_app_resources() {
         Theme::set_app_theme(Theme::from_record(*record));
     TranslationServer& translations = TranslationServer::instance();
     translations.load_table("shell_strings", SHELL_STRINGS);
-    if (RecordLoader::instance().data_root().empty() ||
-        std::filesystem::exists(RecordLoader::instance().data_root() / GAME_STRINGS))
+    const std::shared_ptr<const AppConfig> config = app_config();
+    if (config && !config->gameplay_scene.empty()) {
+        // A game shows its keys raw without its table: a missing file is named by the load.
+        if (translations.load_table("strings", GAME_STRINGS) && translations.text_count("strings") == 0)
+            log_warning("The translation table %s holds no texts; the game's words show as their keys.",
+                        (RecordLoader::instance().data_root() / GAME_STRINGS).c_str());
+    } else if (std::filesystem::exists(RecordLoader::instance().data_root() / GAME_STRINGS)) {
+        // The shell alone needs no game table, but takes one that is there.
         translations.load_table("strings", GAME_STRINGS);
+    }
 }
 
 std::shared_ptr<const AppConfig> AppBoot::app_config() {

@@ -919,7 +919,8 @@ void AppShell::_render_product_texts() {
     auto* title = _child_as<Label>("UI/TitleOverlay/GameTitle");
     if (title) title->set_text_key(c.title_name_key.str());
     auto* wordmark = _child_as<TextureRect>("UI/TitleOverlay/GameWordmark");
-    const bool lettered = !c.title_image.is_null() && wordmark;
+    // A wordmark whose file did not load letters nothing: the written title stands in.
+    const bool lettered = c.title_image.is_loaded() && wordmark;
     if (wordmark) {
         wordmark->set_picture(c.title_image);
         wordmark->set_visible(lettered);

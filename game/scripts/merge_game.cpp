@@ -396,8 +396,10 @@ bool MergeGame::from_save(const Value& data) {
     _enter_world(read_whole(member(data, "world"), 0), read_whole(member(data, "level"), 0));
     board.from_save(member(data, "board"));
     energy.from_save(member(data, "energy"), moment);
-    orders.from_save(member(data, "orders"), board.capacity());
+    // The steps first, so the orders know which chains are open: each of them keeps a source on
+    // the board, and an order that needs more than the squares left could never be filled.
     progression.configure(track ? track->size() : 0, read_whole(member(data, "steps"), 0));
+    orders.from_save(member(data, "orders"), board.capacity() - static_cast<int>(unlocked_chains().size()));
     top_orders_delivered = read_whole(member(data, "top_orders"), 0, 0);
     seen.clear();
     const Value& seen_in = member(data, "seen");

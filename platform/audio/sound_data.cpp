@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 
 namespace {
@@ -57,10 +58,34 @@ private:
     int64_t _pos = 0;
 };
 
+// A sound file opened through a descriptor that never blocks (a pipe or a device is refused
+// before the decoder sees it), which it owns with the decoder's handle.
+struct OpenedSound {
+    ReadableFile file;
+    SNDFILE* sf = nullptr;
+    std::string error;
+
+    OpenedSound(const std::filesystem::path& path, SF_INFO* info) : file(ReadableFile::open(path)) {
+        if (!file.ok()) {
+            error = file.error();
+            return;
+        }
+        sf = sf_open_fd(file.fd(), SFM_READ, info, SF_FALSE);
+        if (!sf) error = sf_strerror(nullptr);
+    }
+    ~OpenedSound() { close(); }
+    OpenedSound(const OpenedSound&) = delete;
+    OpenedSound& operator=(const OpenedSound&) = delete;
+    void close() {
+        if (sf) sf_close(sf);
+        sf = nullptr;
+    }
+};
+
 class FileReader final : public SoundReader {
 public:
-    FileReader(SNDFILE* file, int channels) : _file(file), _channels(channels) {}
-    ~FileReader() override { sf_close(_file); }
+    FileReader(std::unique_ptr<OpenedSound> opened, int channels)
+        : _opened(std::move(opened)), _file(_opened->sf), _channels(channels) {}
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
 
@@ -76,6 +101,7 @@ public:
     bool seek(int64_t frame) override { return sf_seek(_file, frame, SEEK_SET) == frame; }
 
 private:
+    std::unique_ptr<OpenedSound> _opened;
     SNDFILE* _file;
     int _channels;
     std::vector<float> _buffer;
@@ -105,9 +131,10 @@ std::shared_ptr<const SoundData> SoundData::open_file(const std::filesystem::pat
         return nullptr;
     };
     SF_INFO info{};
-    SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
-    if (!sf) return fail(sf_strerror(nullptr));
-    auto close = [&] { sf_close(sf); };
+    OpenedSound opened(file, &info);
+    SNDFILE* sf = opened.sf;
+    if (!sf) return fail(opened.error);
+    auto close = [&] { opened.close(); };
     if (info.channels < 1 || info.channels > MAX_CHANNELS || info.samplerate < MIN_RATE ||
         info.samplerate > MAX_RATE || info.frames < 0 || info.frames > MAX_FRAMES) {
         close();
@@ -164,11 +191,11 @@ std::unique_ptr<SoundReader> SoundData::open_reader() const {
         return std::make_unique<MemoryReader>(shared_from_this());
     }
     SF_INFO info{};
-    SNDFILE* sf = sf_open(_path.c_str(), SFM_READ, &info);
-    if (!sf || info.channels != _source_channels) {
-        if (sf) sf_close(sf);
-        log_warning("The sound %s could not be opened for playing: %s", _path.c_str(), sf_strerror(nullptr));
+    auto opened = std::make_unique<OpenedSound>(_path, &info);
+    if (!opened->sf || info.channels != _source_channels) {
+        log_warning("The sound %s could not be opened for playing: %s", _path.c_str(),
+                    opened->error.empty() ? "it changed since it was first read" : opened->error.c_str());
         return nullptr;
     }
-    return std::make_unique<FileReader>(sf, info.channels);
+    return std::make_unique<FileReader>(std::move(opened), info.channels);
 }

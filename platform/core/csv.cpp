@@ -1,18 +1,25 @@
 #include "platform/core/csv.h"
 
-CsvResult parse_csv(std::string_view text) {
-    CsvResult result;
+CsvReader::CsvReader(std::string_view text, CsvLimits limits) : _text(text), _limits(limits) {
     // A UTF-8 byte-order mark is not part of the first key.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    if (_text.substr(0, 3) == "\xEF\xBB\xBF") _text.remove_prefix(3);
+}
 
-    size_t i = 0;
-    int line = 1;
-    const size_t n = text.size();
+bool CsvReader::next(CsvRow& out) {
+    const std::string_view text = _text;
+    const std::size_t n = text.size();
+    std::size_t i = _pos;
+    int line = _line;
     while (i < n) {
         CsvRow row;
         row.line = line;
-        bool bad = false;
+        _row_start = i;
+        _row_line = line;
         std::string field;
+        auto keep = [&](char c) {
+            if (field.size() < _limits.max_field_bytes) field += c;
+            else row.field_too_long = true;
+        };
         bool row_done = false;
         while (!row_done) {
             field.clear();
@@ -23,7 +30,7 @@ CsvResult parse_csv(std::string_view text) {
                     char c = text[i];
                     if (c == '"') {
                         if (i + 1 < n && text[i + 1] == '"') {
-                            field += '"';
+                            keep('"');
                             i += 2;
                             continue;
                         }
@@ -32,22 +39,23 @@ CsvResult parse_csv(std::string_view text) {
                         break;
                     }
                     if (c == '\n') ++line;
-                    field += c;
+                    keep(c);
                     ++i;
                 }
-                if (!closed) bad = true;
+                if (!closed) row.malformed = true;
                 // Only a separator or the end of the line may follow a closing quote.
                 if (closed && i < n && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
-                    bad = true;
+                    row.malformed = true;
                     while (i < n && text[i] != ',' && text[i] != '\n') ++i;
                 }
             } else {
                 while (i < n && text[i] != ',' && text[i] != '\n' && text[i] != '\r') {
-                    if (text[i] == '"') bad = true;
-                    field += text[i++];
+                    if (text[i] == '"') row.malformed = true;
+                    keep(text[i++]);
                 }
             }
-            row.fields.push_back(field);
+            if (row.fields.size() < _limits.max_fields) row.fields.push_back(field);
+            else row.too_many_fields = true;
             if (i < n && text[i] == ',') {
                 ++i;
                 continue;
@@ -59,9 +67,35 @@ CsvResult parse_csv(std::string_view text) {
             }
             row_done = true;
         }
-        bool blank = row.fields.size() == 1 && row.fields[0].empty();
-        if (bad) result.bad_lines.push_back(row.line);
-        else if (!blank) result.rows.push_back(std::move(row));
+        const bool blank = !row.malformed && row.fields.size() == 1 && row.fields[0].empty();
+        if (blank) continue;
+        _pos = i;
+        _line = line;
+        out = std::move(row);
+        return true;
+    }
+    _pos = n;
+    _line = line;
+    return false;
+}
+
+void CsvReader::restart_after_row() {
+    const std::size_t end = _text.find('\n', _row_start);
+    _pos = end == std::string_view::npos ? _text.size() : end + 1;
+    _line = _row_line + 1;
+}
+
+CsvResult parse_csv(std::string_view text) {
+    CsvResult result;
+    CsvReader reader(text);
+    CsvRow row;
+    while (reader.next(row)) {
+        if (row.malformed) {
+            result.bad_lines.push_back(row.line);
+            reader.restart_after_row();
+        } else {
+            result.rows.push_back(std::move(row));
+        }
     }
     return result;
 }

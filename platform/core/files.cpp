@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <random>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +27,38 @@ int injected(std::function<int()> FileFaultHooks::*which) {
     const auto& hook = hooks().*which;
     return hook ? hook() : 0;
 }
+int injected_read(const fs::path& path) {
+    std::lock_guard lock(hooks_mutex());
+    return hooks().read ? hooks().read(path) : 0;
+}
 std::string cause(int err) { return std::strerror(err); }
+
+// open(2), taken up again when a signal interrupts it.
+int open_retrying(const char* path, int flags, mode_t mode = 0) {
+    int fd;
+    do fd = ::open(path, flags, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+constexpr std::string_view TEMP_SUFFIX = ".tmp";
+constexpr std::size_t TEMP_TAG = 6;
+constexpr std::string_view TEMP_ALPHABET = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// "<name>.<six letters or digits>.tmp", beside the target.
+fs::path temporary_for(const fs::path& path) {
+    static std::mutex m;
+    static std::random_device device;
+    std::string tag(TEMP_TAG, 'a');
+    {
+        std::lock_guard lock(m);
+        std::uniform_int_distribution<std::size_t> pick(0, TEMP_ALPHABET.size() - 1);
+        for (char& c : tag) c = TEMP_ALPHABET[pick(device)];
+    }
+    fs::path temp = path;
+    temp += "." + tag + std::string(TEMP_SUFFIX);
+    return temp;
+}
 
 struct Fd {
     int fd = -1;
@@ -41,40 +75,78 @@ void set_file_fault_hooks(FileFaultHooks h) {
 
 void clear_file_fault_hooks() { set_file_fault_hooks({}); }
 
-FileReadResult read_file(const fs::path& path, std::size_t max_bytes) {
-    FileReadResult r;
-    Fd f;
-    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (f.fd < 0) {
+ReadableFile ReadableFile::open(const fs::path& path) {
+    ReadableFile f;
+    // Non-blocking, so a named pipe with no writer answers at once instead of waiting for one.
+    f._fd = open_retrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    auto fail = [&f](std::string error) {
+        if (f._fd >= 0) ::close(f._fd);
+        f._fd = -1;
+        f._error = std::move(error);
+        return std::move(f);
+    };
+    if (f._fd < 0) {
         int err = errno;
-        r.missing = err == ENOENT;
-        r.error = "Cannot open " + path.string() + ": " + cause(err);
-        return r;
+        f._missing = err == ENOENT;
+        return fail("Cannot open " + path.string() + ": " + cause(err));
     }
     struct stat st {};
-    if (::fstat(f.fd, &st) != 0) {
-        r.error = "Cannot inspect " + path.string() + ": " + cause(errno);
+    if (::fstat(f._fd, &st) != 0) return fail("Cannot inspect " + path.string() + ": " + cause(errno));
+    if (!S_ISREG(st.st_mode)) return fail(path.string() + " is not a regular file.");
+    if (int err = injected_read(path)) return fail("Cannot read " + path.string() + ": " + cause(err));
+    // A regular file never blocks; reads go on as ordinary ones.
+    int flags = ::fcntl(f._fd, F_GETFL);
+    if (flags >= 0) ::fcntl(f._fd, F_SETFL, flags & ~O_NONBLOCK);
+    f._size = static_cast<std::uint64_t>(st.st_size);
+    return f;
+}
+
+ReadableFile::ReadableFile(ReadableFile&& other) noexcept
+    : _fd(std::exchange(other._fd, -1)),
+      _missing(other._missing),
+      _size(other._size),
+      _error(std::move(other._error)) {}
+
+ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept {
+    if (this != &other) {
+        if (_fd >= 0) ::close(_fd);
+        _fd = std::exchange(other._fd, -1);
+        _missing = other._missing;
+        _size = other._size;
+        _error = std::move(other._error);
+    }
+    return *this;
+}
+
+ReadableFile::~ReadableFile() {
+    if (_fd >= 0) ::close(_fd);
+}
+
+int ReadableFile::release() { return std::exchange(_fd, -1); }
+
+FileReadResult read_file(const fs::path& path, std::size_t max_bytes) {
+    FileReadResult r;
+    ReadableFile f = ReadableFile::open(path);
+    if (!f.ok()) {
+        r.missing = f.missing();
+        r.error = f.error();
         return r;
     }
-    if (!S_ISREG(st.st_mode)) {
-        r.error = path.string() + " is not a regular file.";
-        return r;
-    }
-    if (static_cast<uint64_t>(st.st_size) > max_bytes) {
+    if (f.size() > max_bytes) {
         r.too_large = true;
         r.error = path.string() + " is larger than " + std::to_string(max_bytes) + " bytes.";
         return r;
     }
     // Read to the cap + 1 whatever stat said: the file may grow while we read it.
     std::string data;
-    data.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), max_bytes) + 1);
+    data.resize(std::min<std::size_t>(static_cast<std::size_t>(f.size()), max_bytes) + 1);
     std::size_t got = 0;
     while (true) {
         if (got == data.size()) {
             if (data.size() > max_bytes) break;
             data.resize(std::min(max_bytes + 1, data.size() * 2 + 1));
         }
-        ssize_t n = ::read(f.fd, data.data() + got, data.size() - got);
+        ssize_t n = ::read(f.fd(), data.data() + got, data.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
             r.error = "Cannot read " + path.string() + ": " + cause(errno);
@@ -106,16 +178,17 @@ FileWriteResult atomic_write_file(const fs::path& path, std::string_view bytes) 
     fs::create_directories(dir, ec);
     if (ec) return fail("Cannot create the folder " + dir.string(), ec.value());
 
-    fs::path temp = path;
-    temp += ".tmp";
+    fs::path temp;
     {
         Fd f;
         int err = injected(&FileFaultHooks::open);
-        if (!err) {
-            f.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            if (f.fd < 0) err = errno;
+        // A name no other writer holds: created here or not at all.
+        for (int attempt = 0; !err && f.fd < 0; ++attempt) {
+            temp = temporary_for(path);
+            f.fd = open_retrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (f.fd < 0 && (errno != EEXIST || attempt >= 100)) err = errno;
         }
-        if (err) return fail("Cannot create " + temp.string(), err);
+        if (err) return fail("Cannot create a temporary file beside " + path.string(), err);
 
         auto discard = [&temp] {
             std::error_code ignored;
@@ -158,10 +231,80 @@ FileWriteResult atomic_write_file(const fs::path& path, std::string_view bytes) 
     }
     // The rename is only durable once the folder's entry is on disk.
     Fd d;
-    d.fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    d.fd = open_retrying(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (d.fd >= 0) ::fsync(d.fd);
     r.ok = true;
     return r;
+}
+
+bool is_write_temporary(std::string_view name) {
+    const std::size_t tail = 1 + TEMP_TAG + TEMP_SUFFIX.size();
+    if (name.size() <= tail || name.substr(name.size() - TEMP_SUFFIX.size()) != TEMP_SUFFIX) return false;
+    const std::string_view tag = name.substr(name.size() - tail, tail - TEMP_SUFFIX.size());
+    if (tag[0] != '.') return false;
+    return tag.substr(1).find_first_not_of(TEMP_ALPHABET) == std::string_view::npos;
+}
+
+int remove_write_leftovers(const fs::path& dir) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+        if (!is_write_temporary(it->path().filename().string())) continue;
+        std::error_code gone;
+        if (fs::remove(it->path(), gone)) ++removed;
+    }
+    return removed;
+}
+
+FolderLock FolderLock::acquire(const fs::path& dir) {
+    FolderLock lock;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    lock._fd = open_retrying(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock._fd < 0) {
+        lock._state = State::Unavailable;
+        lock._error = "Cannot open the folder " + dir.string() + ": " + cause(errno);
+        return lock;
+    }
+    int result;
+    do result = ::flock(lock._fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result == 0) {
+        lock._state = State::Held;
+        return lock;
+    }
+    const int err = errno;
+    ::close(lock._fd);
+    lock._fd = -1;
+    lock._state = err == EWOULDBLOCK ? State::HeldElsewhere : State::Unavailable;
+    lock._error = "Cannot lock the folder " + dir.string() + ": " + cause(err);
+    return lock;
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : _fd(std::exchange(other._fd, -1)),
+      _state(std::exchange(other._state, State::None)),
+      _error(std::move(other._error)) {}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        release();
+        _fd = std::exchange(other._fd, -1);
+        _state = std::exchange(other._state, State::None);
+        _error = std::move(other._error);
+    }
+    return *this;
+}
+
+FolderLock::~FolderLock() { release(); }
+
+void FolderLock::release() {
+    // Closing the descriptor lets go of the lock.
+    if (_fd >= 0) ::close(_fd);
+    _fd = -1;
+    if (_state == State::Held) _state = State::None;
 }
 
 std::optional<fs::path> contained_path(const fs::path& root, std::string_view relative) {

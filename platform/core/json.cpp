@@ -2,6 +2,12 @@
 
 JsonParseResult parse_json(std::string_view text) {
     JsonParseResult result;
+    // The parser takes a NUL for the end of the text and would accept what stands before it. JSON
+    // allows no raw NUL anywhere (inside a string it must be escaped), so one means damage.
+    if (text.find('\0') != std::string_view::npos) {
+        result.error = "The JSON text holds a NUL byte.";
+        return result;
+    }
     bool too_deep = false;
     auto limit = [&too_deep](int depth, Value::parse_event_t event, Value&) {
         if ((event == Value::parse_event_t::object_start || event == Value::parse_event_t::array_start) &&

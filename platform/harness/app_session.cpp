@@ -45,6 +45,29 @@ AppSession::~AppSession() {
 
 void AppSession::register_service_flags() { register_device_flags(); }
 
+bool AppSession::hold_data_folder(const ServicesOptions& services) {
+    // Two copies writing one settings file would each undo the other's progress.
+    const std::filesystem::path dir =
+        services.device.data_dir ? *services.device.data_dir : Device::instance().user_data_dir();
+    _data_folder = FolderLock::acquire(dir);
+    switch (_data_folder.state()) {
+    case FolderLock::State::Held:
+        // No other copy writes now, so what a killed run left half-written can go.
+        remove_write_leftovers(dir);
+        return true;
+    case FolderLock::State::HeldElsewhere:
+        log_error("Another copy of the app is running on the data folder %s; this one does not start, so that "
+                  "copy's progress is not overwritten.",
+                  dir.c_str());
+        return false;
+    default:
+        // Without the folder the app still runs; its saves say what became of them.
+        log_warning("The data folder could not be held for this copy of the app: %s",
+                    _data_folder.error().c_str());
+        return true;
+    }
+}
+
 void AppSession::connect_translator() {
     // Text controls translate through the translation service and follow its language and its
     // tables (a key composed before its table came shows as itself until then); text is
@@ -95,12 +118,21 @@ bool AppSession::boot(const std::vector<std::string>& args, MountHook mount) {
             return false;
         }
     }
+    if (!hold_data_folder(services)) {
+        _exit_code = 1;
+        return false;
+    }
     _runner = std::make_unique<AppRunner>(_options);
     if (!_runner->open()) {
         _exit_code = 1;
         return false;
     }
-    FontSystem::instance().init(RecordLoader::instance().data_root());
+    // Every screen draws text: without fonts nothing is built, and the run ends with one line.
+    if (std::string why; !FontSystem::instance().init(RecordLoader::instance().data_root(), &why)) {
+        log_error("%s The app cannot start without them.", why.c_str());
+        _exit_code = 1;
+        return false;
+    }
     connect_translator();
     _tree = std::make_unique<SceneTree>();
     // Services first: loads finished and answers polled before the frame's input is delivered.

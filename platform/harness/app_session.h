@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/files.h"
 #include "platform/core/signal.h"
 #include "platform/core/value.h"
 #include "platform/harness/harness_script.h"
@@ -16,6 +17,7 @@
 class Compositor;
 class Image;
 class UiRoot;
+struct ServicesOptions;
 
 class AppSession : public Trackable {
 public:
@@ -32,8 +34,8 @@ public:
     // The scenes of the platform itself ("platform/scenes/gallery", the drawing test) in the registry.
     static void register_platform_scenes();
 
-    // False when the flags are unreadable (exit code 2) or the window cannot open (1); the
-    // reason is logged. `mount` wins over the default; --scene and --gallery win over both.
+    // False when the flags are unreadable (exit code 2), another copy of the app holds the user
+    // data folder (1) or the window cannot open (1); the reason is logged. `mount` wins over the default; --scene and --gallery win over both.
     bool boot(const std::vector<std::string>& args, MountHook mount = {});
     // One frame; false once the run is over.
     bool step();
@@ -76,7 +78,10 @@ private:
     void set_text_input(bool on);
     void connect_translator();
     static void register_service_flags();
+    bool hold_data_folder(const ServicesOptions& services);
 
+    // Declared first, so it is let go last: after the scene's final writes.
+    FolderLock _data_folder;
     RunOptions _options;
     std::unique_ptr<AppRunner> _runner;
     std::unique_ptr<SceneTree> _tree;

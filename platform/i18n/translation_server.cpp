@@ -153,23 +153,39 @@ bool TranslationServer::load_table_text(Name table, std::string_view csv, std::s
         log_error("A translation table needs a name (%s).", src.c_str());
         return false;
     }
-    CsvResult parsed = parse_csv(csv);
-    for (int line : parsed.bad_lines)
+    auto skipped = [&src](int line) {
         log_warning("Translation table %s: line %d is malformed and was skipped.", src.c_str(), line);
-    if (parsed.rows.empty()) {
+    };
+    CsvReader reader(csv, {MAX_TABLE_COLUMNS, MAX_ENTRY_BYTES});
+    CsvRow header;
+    bool has_header = false;
+    while (reader.next(header)) {
+        if (!header.malformed) {
+            has_header = true;
+            break;
+        }
+        skipped(header.line);
+        reader.restart_after_row();
+    }
+    if (!has_header) {
         log_warning("Translation table %s has no header row; it is not loaded.", src.c_str());
         return false;
     }
-    const CsvRow& header = parsed.rows.front();
+    if (header.too_many_fields) {
+        log_warning("Translation table %s: line %d names more than %zu columns; the table is not loaded.", src.c_str(),
+                    header.line, MAX_TABLE_COLUMNS);
+        return false;
+    }
     Table t;
     t.name = table;
     std::vector<int> column_of_field(header.fields.size(), -1);
+    std::unordered_set<std::string> seen_locales;
     for (size_t i = 1; i < header.fields.size(); ++i) {
         std::string name = trimmed(header.fields[i]);
         // Empty and "_notes" columns are for translators.
         if (name.empty() || name.front() == '_') continue;
         std::string tag = normalize_locale(name);
-        if (tag.empty() || std::find(t.locales.begin(), t.locales.end(), tag) != t.locales.end()) {
+        if (tag.empty() || !seen_locales.insert(tag).second) {
             log_warning("Translation table %s: column \"%s\" is not a new language and is ignored.", src.c_str(),
                         name.c_str());
             continue;
@@ -181,18 +197,28 @@ bool TranslationServer::load_table_text(Name table, std::string_view csv, std::s
         log_warning("Translation table %s names no language in its header; it is not loaded.", src.c_str());
         return false;
     }
-    for (size_t r = 1; r < parsed.rows.size(); ++r) {
-        const CsvRow& row = parsed.rows[r];
-        if (row.fields.size() == 1 && trimmed(row.fields[0]).empty()) continue;  // a blank line
+    // A text must be valid UTF-8 and hold no NUL, which would end it early wherever it is drawn.
+    auto usable = [](const std::string& f) { return is_valid_utf8(f) && f.find('\0') == std::string::npos; };
+    CsvRow row;
+    while (reader.next(row)) {
+        if (!row.malformed && row.fields.size() == 1 && trimmed(row.fields[0]).empty()) continue;  // a blank line
+        if (row.field_too_long && !row.malformed) {
+            // Well formed, only too long: the row alone goes, and reading goes on after it.
+            log_warning("Translation table %s: line %d holds a text longer than %zu bytes and was skipped.",
+                        src.c_str(), row.line, MAX_ENTRY_BYTES);
+            continue;
+        }
         std::string key = row.fields.empty() ? std::string() : trimmed(row.fields[0]);
-        bool valid_text = std::all_of(row.fields.begin(), row.fields.end(), [](const std::string& f) { return is_valid_utf8(f); });
-        if (row.fields.size() != header.fields.size() || key.empty() || !valid_text) {
-            log_warning("Translation table %s: line %d is malformed and was skipped.", src.c_str(), row.line);
+        if (row.malformed || row.too_many_fields || row.fields.size() != header.fields.size() || key.empty() ||
+            !std::all_of(row.fields.begin(), row.fields.end(), usable)) {
+            // A quote opened by mistake may have swallowed the lines after this one: read them again.
+            skipped(row.line);
+            reader.restart_after_row();
             continue;
         }
         std::vector<std::string> texts(t.locales.size());
         for (size_t i = 1; i < row.fields.size(); ++i)
-            if (column_of_field[i] >= 0) texts[static_cast<size_t>(column_of_field[i])] = row.fields[i];
+            if (column_of_field[i] >= 0) texts[static_cast<size_t>(column_of_field[i])] = std::move(row.fields[i]);
         if (!t.rows.emplace(key, std::move(texts)).second)
             log_warning("Translation table %s: line %d repeats the key \"%s\"; the first row is kept.", src.c_str(),
                         row.line, key.c_str());
@@ -215,6 +241,11 @@ bool TranslationServer::remove_table(Name table) {
 
 bool TranslationServer::has_table(Name table) const {
     return std::any_of(_tables.begin(), _tables.end(), [&](const Table& x) { return x.name == table; });
+}
+
+std::size_t TranslationServer::text_count(Name table) const {
+    auto it = std::find_if(_tables.begin(), _tables.end(), [&](const Table& x) { return x.name == table; });
+    return it == _tables.end() ? 0 : it->rows.size();
 }
 
 std::vector<std::string> TranslationServer::get_loaded_locales() const {

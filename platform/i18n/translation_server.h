@@ -19,6 +19,9 @@ class TranslationServer {
 public:
     static constexpr std::size_t MAX_TABLE_BYTES = 4 << 20;
     static constexpr std::size_t MAX_LOCALE_LENGTH = 32;
+    // A row with a longer text is skipped; a header with more columns refuses the table.
+    static constexpr std::size_t MAX_ENTRY_BYTES = 8192;
+    static constexpr std::size_t MAX_TABLE_COLUMNS = 256;
     static constexpr const char* FALLBACK_LOCALE = "en";
 
     static TranslationServer& instance();
@@ -31,6 +34,8 @@ public:
     bool load_table_text(Name table, std::string_view csv, std::string_view source);
     bool remove_table(Name table);
     bool has_table(Name table) const;
+    // How many keys the table holds; 0 for a table not loaded.
+    std::size_t text_count(Name table) const;
     // After a table is loaded, replaced or removed: a text composed before may read otherwise
     // now (a key that showed as itself has its translation).
     Signal<> tables_changed;

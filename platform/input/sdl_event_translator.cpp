@@ -4,6 +4,7 @@
 
 #include "platform/device/device.h"
 #include "platform/input/input_queue.h"
+#include "platform/physics/tilt_sensor.h"
 
 namespace {
 Key key_of(SDL_Keycode sym) {
@@ -150,6 +151,10 @@ SdlEventTranslator::Outcome SdlEventTranslator::translate(const SDL_Event& e, co
         InputQueue::instance().push(std::move(t));
         break;
     }
+    case SDL_SENSORUPDATE:
+    case SDL_CONTROLLERSENSORUPDATE:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED: TiltSensor::instance().sdl_event(e); break;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND: device.notify_background(); break;
     case SDL_APP_DIDENTERFOREGROUND: device.notify_foreground(); break;

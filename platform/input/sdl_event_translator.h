@@ -3,6 +3,7 @@
 // units, the mouse or the first finger down being the primary pointer the UI follows; Escape and
 // the Android back key become the back request, a hidden or minimised window the background
 // notice, the window's keyboard focus the focus notices, and closing the window or Ctrl+Q a quit.
+// Accelerometer updates and controllers coming and going go to the tilt sensor.
 // A window that loses focus cancels every pointer held, since their releases may never come.
 #include <array>
 #include <cstdint>

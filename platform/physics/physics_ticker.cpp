@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/physics/physics_world.h"
+#include "platform/scene/node.h"
 
 PhysicsTicker::PhysicsTicker(Tick tick) : _tick(std::move(tick)) {}
 
@@ -11,6 +12,7 @@ PhysicsTicker::~PhysicsTicker() { exit(); }
 
 void PhysicsTicker::enter(const Node& owner) {
     exit();
+    _owner = &owner;
     _world = PhysicsWorld::find_for(&owner);
     if (_world) _connection = _world->physics_frame.connect(sigc::mem_fun(*this, &PhysicsTicker::_on_physics_frame));
 }
@@ -18,6 +20,7 @@ void PhysicsTicker::enter(const Node& owner) {
 void PhysicsTicker::exit() {
     _connection.disconnect();
     _world = nullptr;
+    _owner = nullptr;
     _accumulated = 0;
 }
 
@@ -34,5 +37,6 @@ void PhysicsTicker::frame(double delta) {
 }
 
 void PhysicsTicker::_on_physics_frame(double step) {
+    if (_owner && !_owner->can_process()) return;
     if (_tick) _tick(step);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a node's fixed-step work on the physics frames of the world above it; with no world, in
-// fixed steps of its own frames, so the work gives the same result either way.
+// fixed steps of its own frames, so the work gives the same result either way. Like processing,
+// it holds while its node may not run (a disabled subtree, or the stop).
 #include <functional>
 
 #include "platform/core/signal.h"
@@ -32,5 +33,6 @@ private:
     Tick _tick;
     Connection _connection;
     PhysicsWorld* _world = nullptr;
+    const Node* _owner = nullptr;
     double _accumulated = 0;
 };

@@ -15,6 +15,12 @@
 #include "platform/render/text_layout.h"
 
 namespace {
+// A device coordinate as a whole pixel. Whatever a caller draws at (a point far off the surface,
+// not a number), the cast and a margin added to it stay in range.
+int to_pixel(double v) {
+    constexpr double LIMIT = 1 << 28;
+    return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -LIMIT, LIMIT));
+}
 constexpr double TAU = 6.283185307179586;
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
@@ -214,13 +220,14 @@ bool place_sprite(cairo_t* cr, const Rect2& rect, uint64_t key, Placement& out) 
     if (!(m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0)) return false;
     auto q = [](double v) { return static_cast<int32_t>(std::lround(v * 256)); };
     double dx = m.xx * rect.left() + m.x0, dy = m.yy * rect.top() + m.y0;
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
     out.x0 = std::floor(dx);
     out.y0 = std::floor(dy);
     out.phase_x = q(dx - out.x0) / 256.0;
     out.phase_y = q(dy - out.y0) / 256.0;
     double dw = rect.size.x * m.xx, dh = rect.size.y * m.yy;
-    out.w = static_cast<int>(std::ceil(out.phase_x + dw - 1e-6));
-    out.h = static_cast<int>(std::ceil(out.phase_y + dh - 1e-6));
+    out.w = to_pixel(std::ceil(out.phase_x + dw - 1e-6));
+    out.h = to_pixel(std::ceil(out.phase_y + dh - 1e-6));
     if (out.w <= 0 || out.h <= 0 || out.w > Image::MAX_SIDE || out.h > Image::MAX_SIDE) return false;
     out.key = {key, q(out.phase_x), q(out.phase_y), q(dw), q(dh)};
     return true;
@@ -327,9 +334,9 @@ bool Canvas::needs_redraw(const Rect2& rect) const {
         t = std::min(t, ys[i]), b = std::max(b, ys[i]);
     }
     // A pixel of margin for antialiased edges.
-    PixelRect dev{static_cast<int>(std::floor(l)) - 1, static_cast<int>(std::floor(t)) - 1, 0, 0};
-    dev.w = static_cast<int>(std::ceil(r)) + 1 - dev.x;
-    dev.h = static_cast<int>(std::ceil(b)) + 1 - dev.y;
+    PixelRect dev{to_pixel(std::floor(l)) - 1, to_pixel(std::floor(t)) - 1, 0, 0};
+    dev.w = to_pixel(std::ceil(r)) + 1 - dev.x;
+    dev.h = to_pixel(std::ceil(b)) + 1 - dev.y;
     for (const auto& d : _dirty)
         if (d.intersects(dev)) return true;
     return false;

@@ -81,7 +81,7 @@ void FontSystem::release() {
     _font_map = nullptr;
 }
 
-bool FontSystem::init(const fs::path& data_root) {
+bool FontSystem::init(const fs::path& data_root, std::string* error) {
     fs::path dir = data_root / "fonts";
     std::vector<fs::path> files;
     std::error_code ec;
@@ -101,7 +101,9 @@ bool FontSystem::init(const fs::path& data_root) {
         else log_warning("The font file %s could not be read.", f.c_str());
     if (added == 0) {
         FcConfigDestroy(config);
-        log_error("No fonts were found in %s; text cannot be drawn.", dir.c_str());
+        const std::string why = "No fonts were found: " + dir.string() + " holds no readable .ttf or .otf file.";
+        if (error) *error = why;
+        else log_error("%s", why.c_str());
         return false;
     }
     release();

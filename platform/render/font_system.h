@@ -22,9 +22,10 @@ public:
 
     static FontSystem& instance();
 
-    // Registers every font file in `<data_root>/fonts`. Answers false (with an error) when there
-    // is none; drawing text then shows nothing legible. Calling it again replaces the fonts.
-    bool init(const std::filesystem::path& data_root);
+    // Registers every font file in `<data_root>/fonts`. Answers false when there is none, with
+    // why in `error` (or, when no `error` is asked for, logged as an error); the fonts in use
+    // stay as they were. Calling it again replaces the fonts.
+    bool init(const std::filesystem::path& data_root, std::string* error = nullptr);
     // Whether fonts are loaded; the first text use without init() looks for the build's data
     // tree beside the executable.
     bool is_ready();

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "platform/core/log.h"
 
 std::shared_ptr<Image> Image::create(int width, int height) {
@@ -52,9 +54,22 @@ cairo_status_t read_png_stream(void* closure, unsigned char* data, unsigned int 
 }  // namespace
 
 std::shared_ptr<Image> Image::load_png(const std::filesystem::path& file) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
+    ReadableFile opened = ReadableFile::open(file);
+    if (!opened.ok()) {
+        log_warning("The picture %s could not be loaded: %s", file.c_str(),
+                    opened.missing() ? "file not found" : opened.error().c_str());
+        return nullptr;
+    }
+    return load_png(std::move(opened), file);
+}
+
+std::shared_ptr<Image> Image::load_png(ReadableFile opened, const std::filesystem::path& file) {
+    const int fd = opened.release();
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(fd >= 0 ? ::fdopen(fd, "rb") : nullptr, &std::fclose);
     if (!in) {
-        log_warning("The picture %s could not be loaded: %s", file.c_str(), "file not found");
+        if (fd >= 0) ::close(fd);
+        log_warning("The picture %s could not be loaded: %s", file.c_str(),
+                    opened.error().empty() ? "it could not be opened" : opened.error().c_str());
         return nullptr;
     }
     // The header says how large the decoded picture would be before any of it is decoded.

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "platform/core/files.h"
 #include "platform/core/picture.h"
 #include "platform/render/pixel_rect.h"
 
@@ -23,6 +24,9 @@ public:
     // Decodes a PNG file; null (with a warning naming the file) when it is missing, not a PNG, or
     // larger than MAX_DECODED_SIDE on a side.
     static std::shared_ptr<Image> load_png(const std::filesystem::path& file);
+    // The same from a file already open for reading, whose descriptor it takes over; `file`
+    // names it in the warnings.
+    static std::shared_ptr<Image> load_png(ReadableFile opened, const std::filesystem::path& file);
     // From straight (not premultiplied) RGBA bytes, four per pixel, row after row; null when the
     // byte count does not match the size.
     static std::shared_ptr<Image> from_rgba(int width, int height, std::span<const uint8_t> rgba);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+
+#include <unistd.h>
 
 #include "platform/audio/audio_stream.h"
 #include "platform/audio/sound_data.h"
@@ -25,12 +27,21 @@ std::string lower_extension(std::string_view path) {
 
 std::string printable(std::string_view s) { return std::string(s.substr(0, 300)); }
 
-bool has_png_signature(const std::filesystem::path& file) {
+// Read where the file starts, leaving its position for the decoder.
+bool has_png_signature(const ReadableFile& file) {
     static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::ifstream in(file, std::ios::binary);
     unsigned char head[8] = {};
-    in.read(reinterpret_cast<char*>(head), 8);
-    return in.gcount() == 8 && std::equal(head, head + 8, SIGNATURE);
+    ssize_t got;
+    do got = ::pread(file.fd(), head, sizeof head, 0);
+    while (got < 0 && errno == EINTR);
+    return got == 8 && std::equal(head, head + 8, SIGNATURE);
+}
+
+// Nothing at the path is told apart from something that cannot be read.
+bool nothing_at(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found ||
+           std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found;
 }
 
 bool container_fits(SoundData::Container c, const std::string& ext) {
@@ -97,20 +108,22 @@ std::shared_ptr<const Image> ResourceLoader::decode_picture(const std::string& p
     }
     auto file = resolve(path, "picture");
     if (!file) return nullptr;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(*file, ec)) {
-        log_warning("The picture %s could not be loaded: there is no such file.", file->c_str());
+    // Opened once: what is checked is what is decoded, and a pipe or a device is refused unread.
+    ReadableFile opened = ReadableFile::open(*file);
+    if (!opened.ok()) {
+        log_warning("The picture %s could not be loaded: %s", file->c_str(),
+                    opened.missing() ? "there is no such file." : opened.error().c_str());
         return nullptr;
     }
-    if (!has_png_signature(*file)) {
+    if (!has_png_signature(opened)) {
         log_warning("The picture %s is not a PNG file; it is not loaded.", file->c_str());
         return nullptr;
     }
-    if (std::filesystem::file_size(*file, ec) > MAX_PICTURE_BYTES) {
+    if (opened.size() > MAX_PICTURE_BYTES) {
         log_warning("The picture %s is larger than %zu bytes; it is not loaded.", file->c_str(), MAX_PICTURE_BYTES);
         return nullptr;
     }
-    std::shared_ptr<const Image> image = Image::load_png(*file);
+    std::shared_ptr<const Image> image = Image::load_png(std::move(opened), *file);
     if (!image) return nullptr;
     std::lock_guard lock(_cache_mutex);
     auto& slot = _pictures[path];
@@ -138,8 +151,7 @@ std::shared_ptr<AudioStream> ResourceLoader::decode_sound(const std::string& pat
     }
     auto file = resolve(path, "sound");
     if (!file) return nullptr;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(*file, ec)) {
+    if (nothing_at(*file)) {
         log_warning("The sound %s could not be loaded: there is no such file.", file->c_str());
         return nullptr;
     }

@@ -161,10 +161,20 @@ std::string Node::path_from(const Node* ancestor) const {
     return out;
 }
 
+void Node::set_process_mode(ProcessMode mode) {
+    if (mode == _process_mode) return;
+    _process_mode = mode;
+    if (_tree) _tree->process_mode_changed.emit(this);
+}
+
 ProcessMode Node::effective_process_mode() const {
-    for (const Node* n = this; n; n = n->_parent)
-        if (n->_process_mode != ProcessMode::Inherit) return n->_process_mode;
-    return ProcessMode::Pausable;
+    ProcessMode found = ProcessMode::Inherit;
+    for (const Node* n = this; n; n = n->_parent) {
+        // A disabled ancestor holds its whole subtree, whatever modes lie between.
+        if (n->_process_mode == ProcessMode::Disabled) return ProcessMode::Disabled;
+        if (found == ProcessMode::Inherit) found = n->_process_mode;
+    }
+    return found == ProcessMode::Inherit ? ProcessMode::Pausable : found;
 }
 
 bool Node::can_process() const {
@@ -172,6 +182,7 @@ bool Node::can_process() const {
     switch (effective_process_mode()) {
     case ProcessMode::Always: return true;
     case ProcessMode::WhenPaused: return _tree->is_paused();
+    case ProcessMode::Disabled: return false;
     default: return !_tree->is_paused();
     }
 }

@@ -19,6 +19,7 @@ enum class ProcessMode {
     Pausable,    // runs only while the tree is not stopped
     WhenPaused,  // runs only while the tree is stopped
     Always,      // runs whatever the stop
+    Disabled,    // never runs and takes no input, nor does anything below it, whatever its own mode
 };
 
 namespace scene_detail {
@@ -99,7 +100,7 @@ public:
     // Per-frame processing.
     void set_process(bool enabled) { _process_enabled = enabled; }
     bool is_processing() const { return _process_enabled; }
-    void set_process_mode(ProcessMode mode) { _process_mode = mode; }
+    void set_process_mode(ProcessMode mode);
     ProcessMode process_mode() const { return _process_mode; }
     ProcessMode effective_process_mode() const;
     // Whether this node runs under the tree's current stop (a node outside a tree runs).

@@ -26,6 +26,8 @@ public:
     void set_paused(bool paused);
     bool is_paused() const { return _paused; }
     Signal<bool> paused_changed;
+    // A node in the tree changed its own process mode (what may run or take input follows).
+    Signal<Node*> process_mode_changed;
 
     // One frame of `delta` seconds.
     void frame(double delta);

@@ -33,6 +33,7 @@ UiRoot::UiRoot(SceneTree& tree, Compositor* compositor) : _tree(tree), _composit
     tree.layout_phase.connect(sigc::mem_fun(*this, &UiRoot::on_layout));
     tree.draw_phase.connect(sigc::mem_fun(*this, &UiRoot::on_draw));
     tree.paused_changed.connect(sigc::mem_fun(*this, &UiRoot::on_paused));
+    tree.process_mode_changed.connect(sigc::mem_fun(*this, &UiRoot::on_process_mode_changed));
     tree.child_order_changed.connect(sigc::mem_fun(*this, &UiRoot::on_child_order_changed));
     _visible.reserve(256);
     _drawing.reserve(256);
@@ -439,6 +440,12 @@ void UiRoot::check_holders() {
 }
 
 void UiRoot::on_paused(bool) {
+    check_holders();
+    check_receivers();
+}
+
+void UiRoot::on_process_mode_changed(Node*) {
+    // A control or receiver switched off this way lets go of what it holds, as under the stop.
     check_holders();
     check_receivers();
 }

@@ -87,6 +87,7 @@ private:
     void on_layout(double delta);
     void on_draw(double delta);
     void on_paused(bool paused);
+    void on_process_mode_changed(Node* node);
     void on_child_order_changed(Node*) { _order_dirty = true; }
     void rebuild_order();
     // Answers whether a control took the event or stopped it.

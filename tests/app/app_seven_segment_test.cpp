@@ -75,6 +75,22 @@ TEST(SevenSegment, DigitsLightTheirMasksAndOtherCharactersStayDark) {
     EXPECT_EQ(count("-", d.inactive_color()), 7) << "a dark figure in its place";
     EXPECT_EQ(count("1-", d.active_color()), 2);
     EXPECT_EQ(count("", d.active_color()), 6) << "an empty text shows 0";
+    // One figure per character, however many bytes it takes.
+    struct Case {
+        const char* text;
+        std::size_t figures;
+        int lit;
+    } cases[] = {
+        {"1\xE2\x88\x92" "2", 3, 2 + 5},  // 1, a minus sign, 2
+        {"\xC3\xA9", 1, 0},
+        {"9\xF0\x9F\x98\x80", 2, 6},  // 9 and an emoji
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        d.set_text(c.text);
+        EXPECT_EQ(d.figure_boxes({400, 100}).size(), c.figures);
+        EXPECT_EQ(count(c.text, d.active_color()), c.lit);
+    }
     // A lit segment: eight glows, shifted in their fixed order, then the segment itself.
     d.set_text("1");
     auto strokes = d.strokes({400, 100});

@@ -136,15 +136,24 @@ TEST_F(ShellLooks, ComposedTextsFollowTheLanguage) {
     EXPECT_EQ(names(), english);
 }
 
-TEST_F(ShellLooks, AWordmarkStandsInForTheWrittenTitle) {
-    Value config = probe_config();
-    config["title_image"] = "assets/branding/wordmark.png";
-    config["title_name_key"] = "GAME_TITLE_NAME";
-    boot(config);
-    EXPECT_TRUE(shows("UI/TitleOverlay/GameWordmark"));
-    EXPECT_FALSE(app->node_as<TextureRect>("UI/TitleOverlay/GameWordmark")->picture().is_null());
-    EXPECT_FALSE(shows("UI/TitleOverlay/GameTitle"));
-    EXPECT_EQ(text("UI/TitleOverlay/GameTitle"), "WENDMOOR");
+TEST_F(ShellLooks, AWordmarkStandsInForTheWrittenTitleOnlyWhenItLoads) {
+    // A wordmark named but missing letters nothing: the written title shows instead.
+    struct Case {
+        std::string picture;
+        bool lettered;
+    } cases[] = {{"assets/branding/wordmark.png", true}, {"assets/branding/no_such_wordmark.png", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        Value config = probe_config();
+        config["title_image"] = c.picture;
+        config["title_name_key"] = "GAME_TITLE_NAME";
+        app.reset();
+        boot(config);
+        EXPECT_EQ(shows("UI/TitleOverlay/GameWordmark"), c.lettered);
+        EXPECT_EQ(app->node_as<TextureRect>("UI/TitleOverlay/GameWordmark")->picture().is_loaded(), c.lettered);
+        EXPECT_EQ(shows("UI/TitleOverlay/GameTitle"), !c.lettered);
+        EXPECT_EQ(text("UI/TitleOverlay/GameTitle"), "WENDMOOR");
+    }
 }
 
 TEST_F(ShellLooks, HelpOpensOnItsFirstPage) {

@@ -1,9 +1,13 @@
 // Every text the shell shows resolves in every shipped language.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "app/scripts/app_boot.h"
 #include "app/scripts/app_config.h"
 #include "platform/core/csv.h"
 #include "platform/core/files.h"
+#include "platform/core/log.h"
 #include "platform/core/records.h"
 #include "platform/i18n/translation_server.h"
 #include "tests/support/test_paths.h"
@@ -91,6 +95,43 @@ TEST_F(AppStrings, KeysTheShippedConfigurationNamesResolve) {
     for (const auto& key : keys)
         for (const char* locale : {"en", "sv"}) EXPECT_FALSE(text_in(key, locale).empty()) << key << " " << locale;
     EXPECT_NE(text_in(config->title_name_key.str(), "en"), "UNTITLED GAME");
+}
+
+// The game's table as the app loads it, in a data folder of the shell's table, a configuration
+// (with a game or without) and the game's table as each case has it.
+TEST(AppGameStrings, AGameWithoutItsTextsSaysSoOnceAndTheShellAloneNeedsNone) {
+    struct Case {
+        const char* name;
+        bool game;
+        const char* table;  // none: no file
+        int warnings;
+    } cases[] = {
+        {"game, no table", true, nullptr, 1},
+        {"game, header only", true, "keys,en,sv\n", 1},
+        {"game, a table", true, "keys,en,sv\nGAME_TITLE_NAME,Wendmoor,Wendmoor\n", 0},
+        {"no game, no table", false, nullptr, 0},
+        {"no game, header only", false, "keys,en,sv\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir root;
+        std::filesystem::create_directories(root / "app/localization");
+        std::filesystem::create_directories(root / "game/localization");
+        std::filesystem::copy_file(source_dir() / AppBoot::SHELL_STRINGS, root / AppBoot::SHELL_STRINGS);
+        std::ofstream(root / "app/app_config.json")
+            << (c.game ? R"({"type": "app_config", "gameplay_scene": "game/scenes/bench"})" : R"({"type": "app_config"})");
+        if (c.table) std::ofstream(root / AppBoot::GAME_STRINGS) << c.table;
+        RecordLoader::instance().set_data_root(root.path());
+        TranslationServer::instance().reset();
+        LogCapture log;
+        AppBoot::load_app_resources();
+        EXPECT_TRUE(TranslationServer::instance().has_table("shell_strings"));
+        EXPECT_EQ(log.count(LogLevel::Warning, "strings.csv"), c.warnings) << log.count(LogLevel::Warning);
+        EXPECT_EQ(log.count(LogLevel::Warning, (root / AppBoot::GAME_STRINGS).string()), c.warnings);
+        EXPECT_EQ(log.count(LogLevel::Warning, "shell_strings"), 0);
+    }
+    RecordLoader::instance().set_data_root(source_dir());
+    TranslationServer::instance().reset();
 }
 
 }  // namespace

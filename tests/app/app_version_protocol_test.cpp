@@ -78,6 +78,7 @@ TEST(AppVersionProtocol, DocumentRefusals) {
         {"truncated", doc().substr(0, 40), "Version metadata is not valid JSON."},
         {"invalid UTF-8", "{\"version\": \"1.2.3\xFF\"}", "Version metadata is not valid JSON."},
         {"too deep", std::string(100, '[') + std::string(100, ']'), "Version metadata is not valid JSON."},
+        {"a NUL and a tail", doc() + std::string("\0garbage", 8), "Version metadata is not valid JSON."},
         {"array", "[1, 2]", "Version metadata must be a JSON object."},
         {"string", "\"1.2.3\"", "Version metadata must be a JSON object."},
         {"only version", R"({"version": "1.2.3"})", "Version metadata has an invalid 'apkUrl' field."},

@@ -17,11 +17,19 @@ TEST(Json, NestingIsCappedAt64) {
 }
 
 TEST(Json, MalformedTextAndBadUtf8AreRefusedWithoutThrowing) {
-    for (const char* text : {"", "{", "{\"a\":}", "[1,]", "nul", "\"\xC3\"", "{\"a\":1} x"}) {
+    using namespace std::string_literals;
+    // A NUL is no end of the text: what follows it is read too, and a raw NUL is malformed anywhere.
+    for (const std::string& text : {""s, "{"s, "{\"a\":}"s, "[1,]"s, "nul"s, "\"\xC3\""s, "{\"a\":1} x"s, "123\0"s,
+                                    "{\"a\":1}\0garbage"s, "{\"a\":1}\0"s, "\0{\"a\":1}"s, "[1,\0 2]"s,
+                                    "{\"a\":\"x\0y\"}"s}) {
         auto r = parse_json(text);
         EXPECT_FALSE(r.value.has_value()) << text;
         EXPECT_FALSE(r.error.empty()) << text;
     }
+    // An escaped NUL is an ordinary character of a string.
+    auto escaped = parse_json(R"({"a":"x\u0000y"})");
+    ASSERT_TRUE(escaped.value);
+    EXPECT_EQ(member(*escaped.value, "a").get<std::string>(), std::string("x\0y", 3));
 }
 
 TEST(Json, RoundTripIsStable) {

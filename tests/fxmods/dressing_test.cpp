@@ -338,6 +338,29 @@ TEST(GlossOverlay, TheBandSweepsOncePerPeriodAndWaitsOffThePanel) {
     EXPECT_EQ(parked.get_material().revision(), revision);
 }
 
+TEST(GlossOverlay, NothingOfAParkedBandShowsHoweverWideOrSlanted) {
+    struct Case {
+        double width, lean;
+    } cases[] = {{0.18, -0.35}, {0.18, -6}, {0.18, 6}, {5, 0}, {3, 2}, {0.05, -9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " " << c.lean);
+        KWGlossOverlay gloss;
+        gloss.set_top_sheen(0);  // only the band
+        gloss.set_sweep_period(6);
+        gloss.set_sweep_duration(0.9);
+        gloss.set_band_width(c.width);
+        gloss.set_band_lean(c.lean);
+        gloss._advance(3);
+        double most = 0;
+        for (int i = 0; i <= 40; ++i)
+            for (int j = 0; j <= 40; ++j) most = std::max(most, gloss.get_material().coverage_at(i / 40.0, j / 40.0));
+        EXPECT_EQ(most, 0);
+        // It still crosses the whole panel when it sweeps.
+        gloss._advance(3.45);
+        EXPECT_GT(gloss.get_material().coverage_at(0.5, 0.5), 0);
+    }
+}
+
 TEST(GlossOverlay, OffsetsPutEqualPanelsOutOfStep) {
     UiFixture f;
     auto* a = f.scene->make_child<KWGlossOverlay>();

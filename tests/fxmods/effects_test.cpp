@@ -327,6 +327,12 @@ TEST(CountUpLabel, CurveAndLength) {
     }
     EXPECT_EQ(KWCountUpLabel::format_value(-0.2, ""), "0");
     EXPECT_EQ(KWCountUpLabel::format_value(86.5, "%"), "87%");
+    // Past what fits any small buffer, every digit still shows.
+    for (double huge : {1e63, -1e63, 1e300}) {
+        std::string shown = KWCountUpLabel::format_value(huge, "%");
+        ASSERT_EQ(shown.back(), '%');
+        EXPECT_EQ(std::stod(shown.substr(0, shown.size() - 1)), huge) << shown;
+    }
 }
 
 TEST(CountUpLabel, CountsUpAndLandsExactlyOnce) {

@@ -288,6 +288,40 @@ TEST(HighscorePanel, CellsOfClaimedAndUnclaimedPlaces) {
     EXPECT_EQ(cells(panel, 1)[1], "Ada");
 }
 
+TEST(HighscorePanel, LongTextsAreCutByCharactersAndHugeScoresPrintWhole) {
+    UiFixture f;
+    auto* panel = f.scene->make_child<KWHighscorePanel>();
+    panel->set_places(1);
+    panel->set_texts("Done", "-", "---");
+    auto repeat = [](const std::string& piece, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += piece;
+        return out;
+    };
+    struct Case {
+        std::string stored, shown;
+    } cases[] = {
+        {repeat("a", 300), repeat("a", 256)},
+        {repeat("\xC3\xA9", 200), repeat("\xC3\xA9", 200)},  // 400 bytes, 200 characters: all of it
+        {repeat("\xE2\x88\x92", 300), repeat("\xE2\x88\x92", 256)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.size());
+        panel->show_table("Best", Value::array({row(c.stored, 10, c.stored)}));
+        EXPECT_EQ(cells(panel, 0)[1], c.shown);
+        EXPECT_EQ(cells(panel, 0)[3], c.shown);
+    }
+    for (double score : {1e63, 1e300}) {
+        SCOPED_TRACE(score);
+        Value r = Value::object();
+        r[KWScoreTable::KEY_SCORE] = score;
+        panel->show_table("Best", Value::array({r}));
+        std::string shown = cells(panel, 0)[2];
+        EXPECT_EQ(shown.find_first_not_of("0123456789"), std::string::npos) << shown;
+        EXPECT_EQ(std::stod(shown), score);
+    }
+}
+
 TEST(HighscorePanel, ButtonsComeAndGoAsTheHostAsks) {
     UiFixture f;
     auto* panel = f.scene->make_child<KWHighscorePanel>();

@@ -11,6 +11,7 @@
 #include "game/scripts/ui/board_view.h"
 #include "platform/harness/app_harness.h"
 #include "platform/render/image.h"
+#include "platform/render/image_diff.h"
 #include "tests/game/board_scene.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_paths.h"
@@ -107,6 +108,49 @@ TEST_F(BoardFrames, ADragRasterisesOnlyTheCellsWhoseOutlineChanged) {
     app->step();
     EXPECT_FALSE(scene->board().is_dragging());
     EXPECT_FALSE(scene->board().drag_layer()->is_shown());
+}
+
+// A stored charge count can make a badge wider than its cell. Whatever changes next to it, what
+// the frame shows after the change is what a whole redraw of the same board shows.
+TEST_F(BoardFrames, ABadgeWiderThanItsCellIsRedrawnWholeAndLeavesNothingBehind) {
+    struct Case {
+        const char* what;
+        int charges_before;
+        int charges_after;
+        bool fill_the_neighbour;
+    };
+    const Case cases[] = {
+        {"a tap takes the badge from six digits to five", 100000, 99999, false},
+        {"the badge grows by a digit", 99999, 100000, false},
+        {"the cell the badge reaches into gets an item", 1000000, 1000000, true},
+    };
+    boot("1080x1920");
+    const Cell source{3, 1}, neighbour{2, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MergeGame& game = scene->game();
+        scene->arrange_still();
+        const Name chain = game.catalogue->starting_chains().front();
+        game.board.set_item(neighbour, nullptr);
+        game.board.set_item(source, std::make_shared<BoardItem>(chain, 1, true, c.charges_before));
+        scene->board().refresh();
+        app->step(2);
+        if (c.fill_the_neighbour) game.board.set_item(neighbour, std::make_shared<BoardItem>(chain, 0));
+        game.board.item_at(source)->charges_left = c.charges_after;
+        app->step(2);
+        auto changed = app->screenshot();
+        ASSERT_TRUE(changed);
+        scene->board().setup(&game.board, game.catalogue);
+        app->step(2);
+        auto whole = app->screenshot();
+        ASSERT_TRUE(whole);
+        const ImageDiff diff = ImageDiff::compare(*changed, *whole, 0);
+        EXPECT_EQ(diff.differing_pixels, 0);
+        if (diff.differing_pixels > 0 && diff.picture) {
+            std::filesystem::create_directories(binary_dir() / "game-screens");
+            diff.picture->save_png(binary_dir() / "game-screens" / ("badge_" + std::to_string(&c - cases) + "_diff.png"));
+        }
+    }
 }
 
 TEST_F(BoardFrames, PicturesOfTheBoardInPlay) {

@@ -278,4 +278,55 @@ TEST(AppHarness, ANamedDataDirIsTheOneItReads) {
     }
     EXPECT_FALSE(std::filesystem::exists(own)) << "its own fresh folder goes with it";
 }
+
+// One copy of the app at a time on a data folder: a second one does not start, and the first
+// start that holds the folder clears what a killed run's writes left behind.
+TEST(AppHarness, ASecondCopyOnTheSameDataFolderDoesNotStart) {
+    TempDir home;
+    const std::string settings = R"({"schema_version": 1, "values": {"has_played": true}})";
+    std::ofstream(home.path() / "app_settings.json") << settings;
+    const std::string leftover = "app_settings.json.k3x9q2.tmp";
+    std::ofstream(home.path() / leftover) << "half a write";
+    {
+        FolderLock first = FolderLock::acquire(home.path());
+        ASSERT_EQ(first.state(), FolderLock::State::Held);
+        AppHarness second({"--data-dir", home.path().string()}, chance_scene);
+        EXPECT_FALSE(second.booted());
+        EXPECT_EQ(second.session().exit_code(), 1);
+        EXPECT_EQ(second.log().count(LogLevel::Error), 1);
+        EXPECT_EQ(second.log().count(LogLevel::Error, "Another copy of the app is running on the data folder " +
+                                                          home.path().string()),
+                  1);
+        EXPECT_TRUE(std::filesystem::exists(home.path() / leftover)) << "the other copy may be writing it";
+    }
+    AppHarness alone({"--data-dir", home.path().string()}, chance_scene);
+    ASSERT_TRUE(alone.booted());
+    alone.step(2);
+    EXPECT_FALSE(std::filesystem::exists(home.path() / leftover));
+    auto kept = read_file(home.path() / "app_settings.json", 1000);
+    EXPECT_EQ(kept.data, settings);
+    // While it runs, the folder is its own.
+    EXPECT_EQ(FolderLock::acquire(home.path()).state(), FolderLock::State::HeldElsewhere);
+}
+}  // namespace
+
+namespace {
+// Every screen draws text: without fonts the run ends before any screen is built, in one line.
+TEST(AppHarness, WithoutFontsTheAppStopsBeforeAnyScreenWithOneLine) {
+    TempDir root;
+    std::filesystem::create_directories(root / "fonts");
+    std::ofstream(root / "fonts" / "broken.ttf") << "not a font";
+    bool mounted = false;
+    AppHarness app({"--data-root", root.path().string()}, [&mounted](AppSession& s) {
+        mounted = true;
+        return chance_scene(s);
+    });
+    EXPECT_FALSE(app.booted());
+    EXPECT_FALSE(mounted);
+    EXPECT_EQ(app.session().exit_code(), 1);
+    EXPECT_EQ(app.log().count(LogLevel::Error), 1);
+    EXPECT_EQ(app.log().count(LogLevel::Error, (root / "fonts").string()), 1) << "it names where it looked";
+    EXPECT_EQ(app.log().count(LogLevel::Error, ".ttf or .otf"), 1);
+    EXPECT_FALSE(app.step());
+}
 }  // namespace

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <set>
 
+#include "platform/core/csv.h"
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/core/records.h"
 #include "platform/i18n/format_translated.h"
@@ -76,6 +78,7 @@ TEST_F(Translation, TwoTablesTwoLocalesWithFallbackAndTheChangeNotice) {
 
 TEST_F(Translation, MalformedRowsAreSkippedNamingFileAndLine) {
     TempDir dir;
+    using namespace std::string_literals;
     std::ofstream(dir / "t.csv") << "keys,en,sv\n"
                                     "GOOD,Good,Bra\n"
                                     "SHORT,Only English\n"
@@ -84,14 +87,16 @@ TEST_F(Translation, MalformedRowsAreSkippedNamingFileAndLine) {
                                     "GOOD,Again,Igen\n"
                                     "BAD_UTF8,\xff\xfe,x\n"
                                     "\n"
+                                    "NUL,cut\0short,x\n"s
                                     "QUOTE,\"never closed,x\n";
     LogCapture log;
     ASSERT_TRUE(server().load_table_file("strings", dir / "t.csv"));
-    for (int line : {3, 4, 5, 6, 7, 9}) {
+    for (int line : {3, 4, 5, 6, 7, 9, 10}) {
         std::string where = "line " + std::to_string(line);
         EXPECT_EQ(log.count(LogLevel::Warning, where), 1) << where;
     }
-    EXPECT_EQ(log.count(LogLevel::Warning, (dir / "t.csv").string()), 6);
+    EXPECT_EQ(log.count(LogLevel::Warning, (dir / "t.csv").string()), 7);
+    EXPECT_EQ(server().tr("NUL"), "NUL") << "a text holding U+0000 is refused like bad UTF-8";
     EXPECT_EQ(server().tr("GOOD"), "Good");  // the first row is kept
     EXPECT_EQ(server().tr("SHORT"), "SHORT");
 
@@ -100,6 +105,114 @@ TEST_F(Translation, MalformedRowsAreSkippedNamingFileAndLine) {
     EXPECT_FALSE(server().load_table_file("strings", dir / "missing.csv"));
     EXPECT_EQ(log.count(LogLevel::Warning), 2);
     EXPECT_EQ(server().tr("GOOD"), "Good");  // a failed load keeps the table in force
+}
+
+TEST_F(Translation, AnUnclosedQuoteCostsOnlyItsOwnRow) {
+    // A quote opened by mistake would run on to the next quote in the table; the row is dropped
+    // and every line after it read again. Quoted texts that span lines still read whole.
+    LogCapture log;
+    ASSERT_TRUE(server().load_table_text("strings",
+                                         "keys,en\n"
+                                         "A,\"oops\n"
+                                         "B,Bee\n"
+                                         "C,Sea\n"
+                                         "HELP,\"two\nlines\"\n"
+                                         "D,Dee\n",
+                                         "t.csv"));
+    EXPECT_EQ(log.count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.count(LogLevel::Warning, "t.csv: line 2 "), 1);
+    EXPECT_EQ(server().tr("A"), "A");
+    EXPECT_EQ(server().tr("B"), "Bee");
+    EXPECT_EQ(server().tr("C"), "Sea");
+    EXPECT_EQ(server().tr("HELP"), "two\nlines");
+    EXPECT_EQ(server().tr("D"), "Dee");
+}
+
+TEST_F(Translation, AQuoteOpenedByMistakeInTheShippedTableCostsOneRow) {
+    auto file = read_file(source_dir() / "game/localization/strings.csv", TranslationServer::MAX_TABLE_BYTES);
+    ASSERT_TRUE(file.ok);
+    const CsvResult shipped = parse_csv(file.data);
+    ASSERT_TRUE(shipped.bad_lines.empty());
+    ASSERT_GT(shipped.rows.size(), 100u);
+    // Each candidate row's English text gets an opening quote and no closing one: the first row,
+    // one in the middle, and the row just before a text that spans lines.
+    std::vector<std::size_t> picks{1, shipped.rows.size() / 2};
+    for (std::size_t r = 2; r < shipped.rows.size(); ++r)
+        if (shipped.rows[r].fields[1].find('\n') != std::string::npos) {
+            picks.push_back(r - 1);
+            break;
+        }
+    ASSERT_EQ(picks.size(), 3u) << "the shipped table has a text that spans lines";
+    for (std::size_t pick : picks) {
+        const CsvRow& damaged = shipped.rows[pick];
+        SCOPED_TRACE(damaged.fields[0]);
+        ASSERT_EQ(damaged.fields[1].find_first_of("\n\""), std::string::npos);
+        // The row's first line, with its English text opened by a quote.
+        std::string text = file.data;
+        const std::string plain = damaged.fields[0] + "," + damaged.fields[1] + ",";
+        const std::size_t at = text.find("\n" + plain);
+        ASSERT_NE(at, std::string::npos);
+        text.insert(at + 1 + damaged.fields[0].size() + 1, "\"");
+        server().reset();
+        server().set_locale("en");
+        LogCapture log;
+        ASSERT_TRUE(server().load_table_text("strings", text, "strings.csv"));
+        EXPECT_EQ(log.count(LogLevel::Warning), 1);
+        EXPECT_EQ(log.count(LogLevel::Warning, "strings.csv: line " + std::to_string(damaged.line) + " "), 1);
+        for (std::size_t r = 1; r < shipped.rows.size(); ++r) {
+            const std::string& key = shipped.rows[r].fields[0];
+            if (r == pick) EXPECT_FALSE(server().has_translation(key));
+            else EXPECT_EQ(server().tr(key), shipped.rows[r].fields[1]) << key;
+        }
+    }
+}
+
+TEST_F(Translation, OversizedTextsAndHeadersAreRefusedQuickly) {
+    const std::size_t cap = TranslationServer::MAX_ENTRY_BYTES;
+    std::string huge;  // 1 MB in 500,000 lines
+    for (int i = 0; i < 500000; ++i) huge += "x\n";
+    {
+        LogCapture log;
+        ASSERT_TRUE(server().load_table_text("strings",
+                                             "keys,en\n"
+                                             "AT_CAP," + std::string(cap, 'a') + "\n"
+                                             "OVER_CAP," + std::string(cap + 1, 'a') + "\n"
+                                             "HUGE,\"" + huge + "\"\n"
+                                             "AFTER,fine\n",
+                                             "big.csv"));
+        EXPECT_EQ(server().tr("AT_CAP").size(), cap);
+        EXPECT_FALSE(server().has_translation("OVER_CAP"));
+        EXPECT_FALSE(server().has_translation("HUGE"));
+        EXPECT_EQ(server().tr("AFTER"), "fine") << "the whole oversized row goes, and nothing after it";
+        EXPECT_EQ(log.count(LogLevel::Warning), 2);
+        EXPECT_EQ(log.count(LogLevel::Warning, "big.csv: line 3 "), 1);
+        EXPECT_EQ(log.count(LogLevel::Warning, "big.csv: line 4 "), 1);
+    }
+    // A header of the key, "en", then `more` columns of `name`, and one row to fit it.
+    auto table = [](std::size_t more, const char* name) {
+        std::string text = "keys,en";
+        for (std::size_t i = 0; i < more; ++i) text += std::string(",") + name;
+        return text + "\nK,k" + std::string(more, ',') + "\n";
+    };
+    const std::size_t columns = TranslationServer::MAX_TABLE_COLUMNS;
+    {
+        LogCapture log;
+        EXPECT_TRUE(server().load_table_text("wide", table(columns - 2, "_notes"), "wide.csv")) << "at the cap";
+        EXPECT_EQ(log.count(LogLevel::Warning), 0);
+        EXPECT_EQ(server().tr("K"), "k");
+    }
+    for (std::size_t more : {columns - 1, std::size_t{200000}}) {
+        LogCapture log;
+        EXPECT_FALSE(server().load_table_text("wider", table(more, "sv"), "wider.csv")) << more;
+        EXPECT_EQ(log.count(LogLevel::Warning), 1);
+        EXPECT_EQ(log.count(LogLevel::Warning, "wider.csv: line 1 "), 1);
+    }
+    {
+        // Every column of a language named before is reported, each once.
+        LogCapture log;
+        EXPECT_TRUE(server().load_table_text("wide", table(columns - 2, "sv"), "wide.csv"));
+        EXPECT_EQ(log.count(LogLevel::Warning, "is not a new language"), static_cast<int>(columns) - 3);
+    }
 }
 
 TEST_F(Translation, TablesLoadOnlyFromInsideTheDataRoot) {

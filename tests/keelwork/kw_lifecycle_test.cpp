@@ -196,11 +196,23 @@ TEST_F(BridgeTest, SafeAreaChangesAreAnnouncedOnceWhenPolled) {
 }
 
 TEST_F(BridgeTest, InsetsPastTheScreenNeverGiveNegativeSizes) {
-    Device::instance().set_safe_margins({900, 1000, 900, 1500});
-    Rect2 a = bridge->get_safe_area();
-    EXPECT_GE(a.size.x, 0);
-    EXPECT_GE(a.size.y, 0);
-    for (double m : bridge->get_safe_margins()) EXPECT_GE(m, 0);
+    // Insets that cross, that meet exactly, and that each alone take the whole screen.
+    const std::array<double, 4> insets[] = {{900, 1000, 900, 1500},
+                                            {540, 960, 540, 960},
+                                            {LAYOUT_WIDTH, LAYOUT_HEIGHT, LAYOUT_WIDTH, LAYOUT_HEIGHT},
+                                            {0, 0, 5000, 5000}};
+    for (const auto& m : insets) {
+        SCOPED_TRACE(testing::PrintToString(m));
+        Device::instance().set_safe_margins(m);
+        const Rect2 a = bridge->get_safe_area();
+        EXPECT_GT(a.size.x, 0);
+        EXPECT_GT(a.size.y, 0);
+        EXPECT_GE(a.left(), 0);
+        EXPECT_GE(a.top(), 0);
+        EXPECT_LE(a.right(), LAYOUT_WIDTH);
+        EXPECT_LE(a.bottom(), LAYOUT_HEIGHT);
+        for (double margin : bridge->get_safe_margins()) EXPECT_GE(margin, 0);
+    }
 }
 
 TEST_F(BridgeTest, AnAreaInForceAtAttachIsNotAnnounced) {

@@ -10,7 +10,10 @@
 #include "platform/core/files.h"
 #include "platform/core/json.h"
 #include "platform/device/device.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_paths.h"
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -93,6 +96,7 @@ TEST_F(SaveStoreTest, HostileFilesReadAsDefaultsAreReportedAndKeptAside) {
         {"schema as text", R"({"schema_version": "2", "values": {"count": 9}})", "no whole \"schema_version\""},
         {"fractional schema", R"({"schema_version": 2.5, "values": {"count": 9}})", "no whole \"schema_version\""},
         {"bad UTF-8", "{\"schema_version\": 2, \"values\": {\"name\": \"\xff\xfe\"}}", "is not valid JSON"},
+        {"a good file with a NUL and a tail", good + std::string("\0garbage", 8), "is not valid JSON"},
         {"deep nesting", deep, "nested deeper than 64"},
         {"a number past any double", R"({"schema_version": 2, "values": {"count": 1e400}})", "is not valid JSON"},
         {"one byte over the cap", padded, "is larger than 1048576 bytes"},
@@ -228,6 +232,7 @@ TEST_F(SaveStoreTest, AFailingWriteIsReportedAndLeavesTheOldFile) {
         EXPECT_NE(p.save_errors[0].find("No space left on device"), std::string::npos) << p.save_errors[0];
         EXPECT_EQ(read_bytes(file()), before);
         EXPECT_EQ(p.store.get_value("count"), 11);
+        EXPECT_NE(p.save_errors[0].find("the last file was kept"), std::string::npos) << p.save_errors[0];
     }
     clear_file_fault_hooks();
     EXPECT_EQ(p.saves, 1);
@@ -237,14 +242,131 @@ TEST_F(SaveStoreTest, AFailingWriteIsReportedAndLeavesTheOldFile) {
     EXPECT_EQ(fresh.store.load_values()["count"], 11);
 }
 
-TEST_F(SaveStoreTest, AFileWhereAFolderShouldBeFailsTheWrite) {
+TEST_F(SaveStoreTest, AFileWhereAFolderShouldBeFailsTheWriteAndSaysNothingWasSaved) {
     write_bytes(dir / "plain", "x");
     KWSaveStore store;
     ASSERT_TRUE(store.configure("plain/save.json", 1, defaults()));
-    std::string error;
-    store.save_failed.connect([&error](const std::string& m) { error = m; });
+    std::vector<std::string> errors;
+    store.load_failed.connect([&errors](const std::string& m) { errors.push_back(m); });
+    store.save_failed.connect([&errors](const std::string& m) { errors.push_back(m); });
+    store.load_values();
     EXPECT_FALSE(store.save_values());
-    EXPECT_FALSE(error.empty());
+    ASSERT_FALSE(errors.empty());
+    // There never was a file to keep.
+    EXPECT_NE(errors.back().find("nothing was saved"), std::string::npos) << errors.back();
+    EXPECT_EQ(errors.back().find("kept"), std::string::npos) << errors.back();
+    EXPECT_EQ(read_bytes(dir / "plain"), "x");
+}
+
+// What a run over a file it cannot read must leave: the file as it stood, one report of the
+// load and one of the first refused write, and the next start reading the file again. Answers
+// what went wrong, "" when nothing did (run in a child: a pipe may hang today's store).
+std::string check_left_as_it_stands(const std::function<bool()>& unchanged, const std::function<void()>& next_start,
+                                    int count_read, int count_next_start) {
+    std::string wrong;
+    auto expect = [&wrong](bool ok, const std::string& what) {
+        if (!ok) wrong += what + "; ";
+    };
+    {
+        KWSaveStore store;
+        expect(store.configure("save.json", 1, {{"count", 3}, {"sound", true}}), "configure");
+        std::vector<std::string> loads, saves;
+        store.load_failed.connect([&loads](const std::string& m) { loads.push_back(m); });
+        store.save_failed.connect([&saves](const std::string& m) { saves.push_back(m); });
+        auto values = store.load_values();
+        expect(values[Name("count")] == count_read, "the count read");
+        expect(loads.size() == 1, "one load report, not " + std::to_string(loads.size()));
+        if (!loads.empty())
+            expect(loads[0].find("nothing replaces it while the app runs") != std::string::npos, "load: " + loads[0]);
+        store.set_value("count", 10);
+        expect(!store.save_values(), "the first write is refused");
+        expect(!store.save_values(), "the second write is refused");
+        expect(saves.size() == 1, "one report of the refused writes, not " + std::to_string(saves.size()));
+        if (!saves.empty()) {
+            expect(saves[0].find("is not replaced while the app runs") != std::string::npos, "save: " + saves[0]);
+            expect(saves[0].find("last file was kept") == std::string::npos, "save: " + saves[0]);
+        }
+        expect(unchanged(), "what stands at the path is unchanged");
+    }
+    next_start();
+    KWSaveStore again;
+    again.configure("save.json", 1, {{"count", 3}, {"sound", true}});
+    expect(read_int(again.load_values()[Name("count")], -1) == count_next_start, "the next start reads it");
+    return wrong;
+}
+
+TEST_F(SaveStoreTest, AFileThatCannotBeReadIsNeverReplacedWhileTheAppRuns) {
+    const std::string good = R"({"schema_version": 1, "values": {"count": 9, "sound": false}})";
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<bool()> unchanged;
+        int count_next_start;  // once the fault is gone
+    };
+    auto fault = [this](int err) {
+        return [this, err] {
+            write_bytes(file(), R"({"schema_version": 1, "values": {"count": 9, "sound": false}})");
+            FileFaultHooks hooks;
+            hooks.read = [this, err](const fs::path& p) { return p == file() ? err : 0; };
+            set_file_fault_hooks(hooks);
+        };
+    };
+    auto same_bytes = [this, good] { return read_bytes(file()) == good; };
+    const Case cases[] = {
+        // Another user's file (after a run with sudo): tests run as root, so the fault is injected.
+        {"no access", fault(EACCES), same_bytes, 9},
+        {"an I/O error", fault(EIO), same_bytes, 9},
+        {"a folder",
+         [this] {
+             fs::create_directory(file());
+             write_bytes(file() / "inside", "x");
+         },
+         [this] { return fs::is_directory(file()) && read_bytes(file() / "inside") == "x"; }, 3},
+        {"a named pipe", [this] { ::mkfifo(file().c_str(), 0644); },
+         [this] { return fs::is_fifo(fs::symlink_status(file())); }, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        c.arrange();
+        auto outcome = run_in_child([&] {
+            return check_left_as_it_stands(c.unchanged, clear_file_fault_hooks, 3, c.count_next_start);
+        });
+        clear_file_fault_hooks();
+        ASSERT_TRUE(outcome.finished) << "the store hung";
+        EXPECT_EQ(outcome.failure, "");
+        EXPECT_FALSE(fs::exists(dir / "save.json.rejected"));
+    }
+}
+
+TEST_F(SaveStoreTest, AFileThatCannotBeKeptAsideIsNeverReplacedWhileTheAppRuns) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int count_next_start;  // and as it is read now
+    } cases[] = {
+        {"damaged", "not JSON at all", 3},
+        // The whole file is kept on disk and read again; only the wrong key takes its default.
+        {"a value of the wrong kind", R"({"schema_version": 1, "values": {"count": 9, "sound": 5}})", 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        for (int i = 0; i < 100; ++i)
+            write_bytes(dir / (i == 0 ? std::string("save.json.rejected") : "save.json.rejected." + std::to_string(i)),
+                        "an older copy");
+        write_bytes(file(), c.bytes);
+        auto outcome = run_in_child([&] {
+            return check_left_as_it_stands([&] { return read_bytes(file()) == c.bytes; }, [] {}, c.count_next_start,
+                                           c.count_next_start);
+        });
+        ASSERT_TRUE(outcome.finished);
+        EXPECT_EQ(outcome.failure, "");
+        EXPECT_EQ(read_bytes(file()), c.bytes);
+        EXPECT_FALSE(fs::exists(dir / "save.json.rejected.100"));
+    }
 }
 
 TEST_F(SaveStoreTest, AFileLargerThanTheStoreReadsBackIsNotWritten) {

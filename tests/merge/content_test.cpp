@@ -14,6 +14,7 @@
 #include "game/scripts/world_set.h"
 #include "platform/core/csv.h"
 #include "platform/core/files.h"
+#include "platform/core/json.h"
 #include "platform/core/records.h"
 #include "tests/support/test_paths.h"
 
@@ -206,9 +207,9 @@ TEST_F(ShippedContent, EveryChainHasSixRisingRungsAndASoundSource) {
     EXPECT_EQ(files, used);
 }
 
-TEST_F(ShippedContent, RungPicturesArePresentOnceTheArtHasLanded) {
+TEST_F(ShippedContent, EveryRungPictureIsPresentAndEveryArtFolderUsed) {
     const fs::path art = source_dir() / "assets/game/art/chains";
-    if (!fs::exists(art)) GTEST_SKIP() << "the chain art is not drawn yet";
+    ASSERT_TRUE(fs::is_directory(art)) << art;
     std::set<std::string> folders;
     for (const Isle& isle : isles)
         for (const auto& chain : isle.catalogue->chains())
@@ -293,6 +294,25 @@ TEST_F(ShippedContent, DifficultiesAskWhatTheGameExpects) {
             EXPECT_NE(name->second.en, choice->second.en);
             EXPECT_NE(name->second.sv, choice->second.sv);
         }
+    }
+}
+
+// Games saved mid-isle before the content was last tuned read back whole: every piece as it stood,
+// the wallet, the steps paid and the discoveries. Content is tuned within each isle's chains and
+// steps so that this holds.
+TEST_F(ShippedContent, GamesSavedBeforeTheLastTuningReadBackWhole) {
+    for (const char* name : {"record_world_1_isle_1", "record_world_1_isle_4", "record_world_2_isle_3"}) {
+        SCOPED_TRACE(name);
+        auto file = read_file(source_dir() / "tests/merge/data" / (std::string(name) + ".json"), 1 << 20);
+        ASSERT_TRUE(file.ok);
+        auto saved = parse_json(file.data);
+        ASSERT_TRUE(saved.value) << saved.error;
+        auto game = MergeGame::in_worlds(set->playable(), 1);
+        game->time_source = std::make_shared<ManualClock>(read_real(member(*saved.value, "energy"), "settled_at", 0));
+        ASSERT_TRUE(game->from_save(*saved.value));
+        const Value again = game->to_save();
+        for (const char* key : {"board", "coins", "stars", "world", "level", "steps", "top_orders", "seen"})
+            EXPECT_EQ(dump_json(member(again, key)), dump_json(member(*saved.value, key))) << key;
     }
 }
 

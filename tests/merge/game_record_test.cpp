@@ -211,6 +211,33 @@ TEST_F(RecordTest, OrdersTheIsleCannotShowAreDrawnAnew) {
     }
 }
 
+TEST_F(RecordTest, AnOrderTheBoardCouldNeverHoldIsDrawnAnew) {
+    // One step in, three chains are open and each keeps its source on the board: 53 squares are
+    // left for what an order asks.
+    struct Case {
+        const char* wants;
+        bool kept;
+    } cases[] = {
+        {R"([{"chain": "a", "level": 1, "count": 53}])", true},
+        {R"([{"chain": "a", "level": 1, "count": 27}, {"chain": "b", "level": 1, "count": 26}])", true},
+        {R"([{"chain": "a", "level": 1, "count": 54}])", false},
+        {R"([{"chain": "a", "level": 1, "count": 27}, {"chain": "b", "level": 1, "count": 27}])", false},
+        {R"([{"chain": "a", "level": 1, "count": 56}])", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wants);
+        Value record = played_record();
+        ASSERT_EQ(record["steps"], 1);
+        record["orders"][1] = {{"wants", Value::parse(c.wants)}, {"coins", 999}, {"stars", 9}};
+        auto g = read(record);
+        ASSERT_EQ(g->unlocked_chains().size(), 3u);
+        const MergeOrder* o = g->orders.order_at(1);
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->coins == 999 && o->stars == 9, c.kept);
+        EXPECT_LE(o->total_needed(), g->board.capacity() - 3);
+    }
+}
+
 TEST_F(RecordTest, FieldsReadWithDefaultsAndClamps) {
     struct Case {
         const char* name;
@@ -243,7 +270,10 @@ TEST_F(RecordTest, FieldsReadWithDefaultsAndClamps) {
              EXPECT_EQ(g.highest_seen("far_away"), 4);
              EXPECT_EQ(g.highest_seen("a"), 2);
              EXPECT_EQ(g.highest_seen("b"), -1);
-             EXPECT_GE(g.isle_discovery().first, 0);
+             // A rung past any chain is held to the deepest a profile allows, so counting past it
+             // cannot overflow: the isle's chain c counts as wholly found.
+             EXPECT_EQ(g.highest_seen("c"), GeneratorProfile::MAX_LEVEL);
+             EXPECT_EQ(g.isle_discovery(), std::make_pair(3 + 0 + 6, 18));
          }},
         {"written before worlds, isles and top orders", [](Value& r) { r.erase("world"); r.erase("level"); r.erase("top_orders"); },
          [](const MergeGame& g) { EXPECT_EQ(g.world, 0); EXPECT_EQ(g.level, 0); EXPECT_EQ(g.top_orders_delivered, 0); EXPECT_EQ(g.completed_steps(), 1); }},

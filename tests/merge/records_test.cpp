@@ -167,6 +167,16 @@ TEST(JourneyRecords, MapsAndTheirPaintings) {
     ASSERT_EQ(isle->steps.size(), 2u);
     EXPECT_EQ(isle->steps[0], Vec2(0.3, 0.4));
     EXPECT_EQ(painted->isle(1), nullptr);
+
+    // Every point is a share of the painting: one far outside it is read as the nearest edge.
+    files.write("far", R"({"type": "world_map", "isles": [{"label_at": [1e10, -1e308],
+        "veil_center": [-1e308, 1e10], "veil_radius": [1e10, -2], "steps": [[1e10, 0.5], [-1e308, 1e308], [0.5, -1e10]]}]})");
+    auto far = RecordLoader::instance().load<WorldMap>("far");
+    ASSERT_TRUE(far && far->isle(0));
+    EXPECT_EQ(far->isle(0)->steps, (std::vector<Vec2>{{1, 0.5}, {0, 1}, {0.5, 0}}));
+    EXPECT_EQ(far->isle(0)->label_at, Vec2(1, 0));
+    EXPECT_EQ(far->isle(0)->veil_center, Vec2(0, 1));
+    EXPECT_EQ(far->isle(0)->veil_radius, Vec2(1, 0));
 }
 
 TEST(JourneyRecords, DifficultyAndTopOrders) {

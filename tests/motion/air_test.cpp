@@ -108,12 +108,17 @@ TEST_F(AirBodyTest, NothingActsWhenOffUnprofiledOrNotUnderABody) {
     RigidBody2D* bare = ball_in_wind(0.001);
     bare->set_position({500, 0});
     bare->get_node_as<KWAirComponent>("KWAirComponent")->profile = nullptr;
-    auto* loose = world->make_child<KWAirComponent>();
-    loose->profile = std::make_shared<KWAirProfile>();
+    // Under a plain node that a body carries, not under the body itself: it pushes nothing.
+    RigidBody2D* carrier = ball_in_wind(0.001, false);
+    carrier->set_position({1000, 0});
+    auto* loose = carrier->make_child<Node2D>("Holder")->make_child<KWAirComponent>();
+    loose->profile = std::make_shared<KWAirProfile>(with_area(0.6));
+    loose->profile->air_density = 0.001;
     loose->wind = {500, 0};
     frames(40);
     EXPECT_NEAR(off->global_position().x, 0, 1e-3);
     EXPECT_NEAR(bare->global_position().x, 500, 1e-3);
+    EXPECT_NEAR(carrier->global_position().x, 1000, 1e-3);
 }
 
 }  // namespace

@@ -114,12 +114,14 @@ TEST_F(BounceTest, SurfacesScaleTheBounceOrLeaveItToTheWorld) {
     struct Case {
         const char* what;
         bool controlled;
+        double restitution;
         double restitution_multiplier;
         double expected_rebound;
     } cases[] = {
-        {"soft cushion", true, 0.5, 120},
-        {"lively cushion held to 1.5", true, 5.0, 300},  // 0.8 x 1.5 = 1.2, held by the ratio ceiling of 1
-        {"refuses control: the world's response is measured", false, 1.0, 0},
+        {"soft cushion", true, 0.8, 0.5, 120},
+        // 0.4 x 1.5 = 0.6; unheld, 0.4 x 5 would leave at the ratio ceiling of 1, at 300.
+        {"lively cushion held to 1.5", true, 0.4, 5.0, 180},
+        {"refuses control: the world's response is measured", false, 0.8, 1.0, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -127,6 +129,7 @@ TEST_F(BounceTest, SurfacesScaleTheBounceOrLeaveItToTheWorld) {
         KWBounceComponent* c = nullptr;
         StaticBody2D* floor = nullptr;
         RigidBody2D* ball = shot_at_floor(c, floor);
+        c->profile->restitution = k.restitution;
         auto* surface = floor->make_child<KWBounceSurfaceComponent>();
         surface->controlled_response_enabled = k.controlled;
         surface->restitution_multiplier = k.restitution_multiplier;

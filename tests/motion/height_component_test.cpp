@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "addons/keelwork/modules/motion/kw_height_component.h"
@@ -153,6 +155,28 @@ TEST_F(HeightTest, WithoutAProfileItLandsDead) {
     EXPECT_GT(landings[0], 0);
 }
 
+TEST_F(HeightTest, AGravityThatIsNoPullIsRefusedAndTheFlightHolds) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double g : {std::nan(""), inf, -inf, 0.0, -980.0}) {
+        SCOPED_TRACE(g);
+        h.reset();
+        bounces.clear();
+        landings.clear();
+        h.gravity = g;
+        ASSERT_TRUE(h.launch(900));
+        for (int i = 0; i < 600; ++i) h.advance(1.0 / 60);
+        EXPECT_TRUE(bounces.empty());
+        EXPECT_TRUE(landings.empty());
+        EXPECT_EQ(h.height, 0);
+        EXPECT_EQ(h.vertical_velocity, 900);
+        // A real pull again, and the throw goes on from where it held.
+        h.gravity = 980;
+        fly();
+        EXPECT_EQ(landings.size(), 1u);
+        EXPECT_FALSE(h.is_airborne());
+    }
+}
+
 TEST_F(HeightTest, ClearsOnlyStrictlyAboveTheBar) {
     EXPECT_FALSE(h.clears(320));
     h.height = 400;
@@ -202,6 +226,22 @@ TEST_F(HeightSceneTest, LiftsTheArtworkWhileTheThingStaysPut) {
     EXPECT_EQ(h->height, 250);  // disabled: nothing fell
 }
 
+TEST_F(HeightSceneTest, NeverMovesTheThingItself) {
+    auto* holder = world->make_child<Node2D>("Holder");
+    auto* body = holder->make_child<Node2D>("Thing");
+    body->set_position({500, 900});
+    auto* h = body->make_child<KWHeightComponent>();
+    h->enabled = false;
+    h->height = 250;
+    for (const char* path : {"..", "../..", "/PhysicsWorld/Holder"}) {
+        SCOPED_TRACE(path);
+        h->visual_path = path;
+        tree.frame(1.0 / 60);
+        EXPECT_EQ(body->position(), Vec2(500, 900));
+        EXPECT_EQ(holder->position(), Vec2());
+    }
+}
+
 TEST_F(HeightSceneTest, FliesOnThePhysicsFramesAndFallsWhenSetAloft) {
     auto* thing = world->make_child<Node2D>("Thing");
     auto* h = thing->make_child<KWHeightComponent>();
@@ -218,6 +258,14 @@ TEST_F(HeightSceneTest, FliesOnThePhysicsFramesAndFallsWhenSetAloft) {
     double height = h->height;
     for (int i = 0; i < 10; ++i) tree.frame(1.0 / 60);
     EXPECT_EQ(h->height, height);
+    // So does a disabled thing (an idle one in a pool), though the world runs on.
+    thing->set_process_mode(ProcessMode::Disabled);
+    tree.set_paused(false);
+    for (int i = 0; i < 10; ++i) tree.frame(1.0 / 60);
+    EXPECT_EQ(h->height, height);
+    thing->set_process_mode(ProcessMode::Inherit);
+    tree.frame(1.0 / 60);
+    EXPECT_NE(h->height, height);
 }
 
 }  // namespace

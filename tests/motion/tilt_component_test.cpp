@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "addons/keelwork/modules/motion/kw_tilt_component.h"
+#include "platform/core/log.h"
+#include "platform/input/app_runner.h"
+#include "platform/input/frame_hooks.h"
 #include "platform/physics/tilt_sensor.h"
 #include "platform/scene/scene_tree.h"
 #include "platform/ui/line_edit.h"
@@ -174,6 +179,61 @@ TEST_F(TiltTest, TheArrowKeysNoControlTookTiltThroughTheUiRoot) {
     ui.dispatch(key(Key::Down, false));
     tree.set_paused(false);
     EXPECT_EQ(c->read_device_plane(), Vec2());
+}
+
+TEST_F(TiltTest, ReadsTheDeviceOnlyWhileAReaderIsInTheTree) {
+    constexpr Uint32 DEVICE = SDL_INIT_SENSOR | SDL_INIT_GAMECONTROLLER;
+    LogCapture log;
+    SceneTree tree;
+    tree.root()->make_child<KWTiltComponent>()->read_device = false;
+    tree.frame(1.0 / 60);
+    EXPECT_EQ(SDL_WasInit(DEVICE), 0u) << "a component that does not read leaves the device alone";
+    auto* reader = tree.root()->make_child<KWTiltComponent>();
+    EXPECT_EQ(SDL_WasInit(DEVICE), DEVICE);
+    reader->read_device = false;
+    tree.frame(1.0 / 60);
+    EXPECT_EQ(SDL_WasInit(DEVICE), 0u);
+    reader->read_device = true;
+    tree.frame(1.0 / 60);
+    EXPECT_EQ(SDL_WasInit(DEVICE), DEVICE);
+    tree.root()->remove_child(reader).reset();
+    EXPECT_EQ(SDL_WasInit(DEVICE), 0u);
+    EXPECT_EQ(log.count(LogLevel::Warning) + log.count(LogLevel::Error), 0);
+}
+
+TEST_F(TiltTest, SteersByTheSensorEventsTheWindowDelivers) {
+    RunOptions options;
+    options.headless = true;
+    AppRunner runner(options);
+    ASSERT_TRUE(runner.open());
+    SceneTree tree;
+    auto* c = tree.root()->make_child<KWTiltComponent>();
+    runner.step(tree);
+    // Headless runs touch no hardware, and without a sensor the device answers nothing.
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_SENSOR | SDL_INIT_GAMECONTROLLER), 0u);
+    EXPECT_FALSE(c->has_sensor_reading());
+
+    // A controller held with its right side down by 30 degrees, as SDL would report it.
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERSENSORUPDATE;
+    e.csensor.sensor = SDL_SENSOR_ACCEL;
+    e.csensor.data[0] = -0.5f * SDL_STANDARD_GRAVITY;
+    e.csensor.data[2] = 0.866f * SDL_STANDARD_GRAVITY;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    runner.step(tree);
+    EXPECT_TRUE(c->has_sensor_reading());
+    EXPECT_NEAR(c->get_raw_plane().x, 0.5, 1e-6);
+    EXPECT_NEAR(c->get_raw_plane().y, 0, 1e-6);
+    for (int i = 0; i < 60; ++i) runner.step(tree);
+    EXPECT_GT(c->get_tilt().x, 0.9);
+    // The controller goes: the arrow keys stand in again.
+    SDL_Event gone{};
+    gone.type = SDL_CONTROLLERDEVICEREMOVED;
+    ASSERT_EQ(SDL_PushEvent(&gone), 1);
+    runner.step(tree);
+    EXPECT_FALSE(c->has_sensor_reading());
+    tree.root()->remove_child(c).reset();
+    FrameHooks::instance().set_deterministic(false);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "addons/keelwork/modules/ui/kw_guided_gesture_overlay.h"
 #include "addons/keelwork/opening/kw_producer_logo.h"
 #include "addons/keelwork/opening/kw_splash_handoff.h"
+#include "platform/core/records.h"
 #include "platform/harness/app_harness.h"
 #include "platform/i18n/translation_server.h"
 #include "platform/render/image.h"
@@ -46,18 +47,12 @@ std::unique_ptr<Node> artwork_card_scene(AppSession&) {
     return root;
 }
 
+// The card without its artwork, dressed as the app dresses it: the app's theme and texts.
 std::unique_ptr<Node> text_card_scene(AppSession&) {
-    TranslationServer::instance().load_table_text(
-        "producer", "keys,en,sv\nPRODUCER_NAME,PELLWICK,PELLWICK\nPRODUCER_SUBTITLE,PRODUCTIONS,PRODUCTIONS\n", "producer");
-    auto theme = std::make_shared<Theme>();
-    theme->set_font("ProducerLogoName", ThemeFont{"Quicksand", 700, false});
-    theme->set_font_size("ProducerLogoName", 150);
-    theme->set_color("ProducerLogoName", "font_color", Color::hex(0xF4EBD6));
-    theme->set_font("ProducerLogoSubtitle", ThemeFont{"Quicksand", 700, false});
-    theme->set_font_size("ProducerLogoSubtitle", 54);
-    theme->set_color("ProducerLogoSubtitle", "font_color", Color::hex(0xD8A646));
+    TranslationServer::instance().load_table("shell_strings", "app/localization/shell_strings.csv");
+    if (auto theme = RecordLoader::instance().load<Theme>("app/theme/app_theme"))
+        Theme::set_app_theme(std::const_pointer_cast<Theme>(theme));
     auto root = screen();
-    root->set_theme(theme);
     root->make_child<KWProducerLogo>();
     return root;
 }
@@ -125,6 +120,7 @@ TEST(OpeningGolden, ProducerCardTextFallback) {
     AppHarness app({}, text_card_scene);
     ASSERT_TRUE(app.booted());
     expect_frame(app, 90, "producer_card_text");
+    Theme::set_app_theme(nullptr);
 }
 
 TEST(OpeningGolden, GuidedOverlayDemonstratesADrag) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 
 #include "addons/keelwork/modules/fx/kw_shine_kernel.h"
@@ -11,9 +12,11 @@
 #include "platform/audio/audio_stream_player.h"
 #include "platform/audio/sound_data.h"
 #include "platform/core/files.h"
+#include "platform/core/records.h"
 #include "platform/i18n/translation_server.h"
 #include "platform/render/image.h"
 #include "platform/render/layer.h"
+#include "platform/res/resource_loader.h"
 #include "platform/ui/texture_rect.h"
 #include "platform/ui/theme.h"
 #include "tests/support/test_paths.h"
@@ -94,16 +97,43 @@ TEST_F(ProducerLogoTest, TextModeBuildsTheTwoRowsAndNoPicture) {
     EXPECT_LT(card->get_card_alpha(), 0.7);
 }
 
-TEST_F(ProducerLogoTest, TextModeShowsTheNameAboveTheSubtitleInEveryLanguage) {
+TEST_F(ProducerLogoTest, ALogoWhoseFileDidNotLoadShowsTheText) {
+    // A handle that only names a file (missing, or not a picture) is no artwork.
+    TempDir root;
+    std::ofstream(root / "broken.png") << "not a picture";
+    RecordLoader::instance().set_data_root(root.path());
+    ResourceLoader::install_picture_loader();
+    for (const char* path : {"missing.png", "broken.png"}) {
+        SCOPED_TRACE(path);
+        auto c = std::make_unique<KWProducerLogo>();
+        c->set_logo(Picture::load(path));
+        EXPECT_FALSE(c->is_artwork_mode());
+        card = f.scene->add(std::move(c));
+        EXPECT_NE(card->get_node("TextFallback"), nullptr);
+        EXPECT_EQ(card->get_node("Logo"), nullptr);
+        EXPECT_EQ(card->get_material(), nullptr);
+        EXPECT_FALSE(card->is_sweeping(2.5));
+        card->queue_free();
+        f.frame();
+    }
+    set_picture_loader({});
+    RecordLoader::instance().set_data_root(binary_dir() / "data");
+}
+
+// Contrast of two colours by their luminance, as text over a ground.
+double contrast(const Color& a, const Color& b) {
+    const double la = a.luminance() + 0.05, lb = b.luminance() + 0.05;
+    return std::max(la, lb) / std::min(la, lb);
+}
+
+TEST_F(ProducerLogoTest, TextModeWithTheAppsThemeShowsTheNameAboveTheSubtitleInEveryLanguage) {
+    RecordLoader::instance().set_data_root(binary_dir() / "data");
+    auto app_theme = RecordLoader::instance().load<Theme>("app/theme/app_theme");
+    ASSERT_TRUE(app_theme);
+    Theme::set_app_theme(std::const_pointer_cast<Theme>(app_theme));
     auto& ts = TranslationServer::instance();
     ts.reset();
-    ASSERT_TRUE(ts.load_table_text("producer", "keys,en,sv\nPRODUCER_NAME,PELLWICK,PELLWICK\n"
-                                               "PRODUCER_SUBTITLE,PRODUCTIONS,PRODUCTIONS\n", "producer"));
-    auto theme = std::make_shared<Theme>();
-    theme->set_font("ProducerLogoName", ThemeFont{"Quicksand", 700, false});
-    theme->set_font_size("ProducerLogoName", 150);
-    theme->set_font_size("ProducerLogoSubtitle", 52);
-    f.scene->set_theme(theme);
+    ASSERT_TRUE(ts.load_table("shell_strings", "app/localization/shell_strings.csv"));
     for (const char* locale : {"en", "sv"}) {
         ASSERT_TRUE(ts.set_locale(locale));
         make(false);
@@ -116,10 +146,15 @@ TEST_F(ProducerLogoTest, TextModeShowsTheNameAboveTheSubtitleInEveryLanguage) {
         EXPECT_LT(name->global_rect().bottom(), subtitle->global_rect().top() + 1) << locale;
         EXPECT_LE(name->get_combined_minimum_size().x, 0.86 * card->size().x) << locale;
         EXPECT_NEAR(name->global_rect().center().x, 540, 1) << locale;
+        // The theme's own roles: the card's rows stand out on its ground and the name leads.
+        EXPECT_GE(contrast(name->font_color(), card->get_backdrop()), 4.5) << locale;
+        EXPECT_GE(contrast(subtitle->font_color(), card->get_backdrop()), 4.5) << locale;
+        EXPECT_GT(name->text_style().size, subtitle->text_style().size) << locale;
         card->queue_free();
         f.frame();
     }
     ts.reset();
+    Theme::set_app_theme(nullptr);
 }
 
 TEST_F(ProducerLogoTest, FadesInHoldsAndFadesOut) {

@@ -6,7 +6,6 @@
 #include "addons/keelwork/opening/kw_splash_handoff.h"
 #include "platform/render/image.h"
 #include "platform/render/layer.h"
-#include "platform/ui/color_rect.h"
 #include "platform/ui/texture_rect.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -35,17 +34,16 @@ protected:
         return handoff;
     }
     double progress_param() const { return handoff->get_material()->get_float(KWDisintegrateKernel::PROGRESS); }
-    Color backdrop() const { return handoff->get_node_as<ColorRect>("Backdrop")->color(); }
 
     UiFixture f;
     KWSplashHandoff* handoff = nullptr;
     Counter finished;
 };
 
-TEST_F(SplashHandoffTest, OpensOnTheBootGroundWithTheIconCentredAndSkipSettles) {
+// The ground as it is seen is held to in splash_handoff_screen_test.cpp.
+TEST_F(SplashHandoffTest, OpensWithTheIconCentredAndASkipEndsIt) {
     attach(test_icon(), 0.05, 0.25);
     f.frame();
-    EXPECT_EQ(backdrop(), LAUNCH_GROUND);
     auto* icon = handoff->get_node_as<TextureRect>("Icon");
     ASSERT_TRUE(icon);
     double edge = 1080 * handoff->get_icon_share();
@@ -55,7 +53,6 @@ TEST_F(SplashHandoffTest, OpensOnTheBootGroundWithTheIconCentredAndSkipSettles) 
 
     handoff->skip();
     EXPECT_EQ(finished.count, 1) << "announced during the call";
-    EXPECT_EQ(backdrop(), CARD_GROUND);
     EXPECT_TRUE(handoff->is_finished());
 }
 
@@ -78,7 +75,6 @@ TEST_F(SplashHandoffTest, DissolvesByItselfAndThenStops) {
     EXPECT_EQ(finished.count, 1);
     EXPECT_EQ(handoff->get_progress(), 1.0);
     EXPECT_EQ(progress_param(), 1.0);
-    EXPECT_EQ(backdrop(), CARD_GROUND);
     EXPECT_FALSE(handoff->is_processing());
 }
 
@@ -86,7 +82,6 @@ TEST_F(SplashHandoffTest, HoldsTheIconWholeBeforeTheDissolve) {
     attach(test_icon(), 0.25, 0.5);
     for (int i = 0; i < 14; ++i) f.frame();  // under the hold
     EXPECT_EQ(handoff->get_progress(), 0.0);
-    EXPECT_EQ(backdrop(), LAUNCH_GROUND);
     for (int i = 0; i < 20; ++i) f.frame();  // well into the dissolve
     EXPECT_GT(handoff->get_progress(), 0.0);
     EXPECT_LT(handoff->get_progress(), 1.0);
@@ -102,15 +97,22 @@ TEST_F(SplashHandoffTest, AnnouncesFinishedExactlyOnce) {
     EXPECT_EQ(finished.count, 1);
 }
 
-TEST_F(SplashHandoffTest, WithoutAnIconTheFirstFrameEndsIt) {
-    attach(Picture(), 0.5, 1.0);
-    EXPECT_FALSE(handoff->is_finished());
-    f.frame();
-    EXPECT_TRUE(handoff->is_finished());
-    EXPECT_EQ(finished.count, 1);
-    EXPECT_EQ(backdrop(), CARD_GROUND) << "never a blank screen";
-    for (int i = 0; i < 5; ++i) f.frame();
-    EXPECT_EQ(finished.count, 1);
+TEST_F(SplashHandoffTest, WithoutAnIconThatLoadedTheFirstFrameEndsIt) {
+    // None, and a file that is not there: a handle that only names a file is no icon.
+    for (Picture icon : {Picture(), Picture::load("assets/branding/no_such_icon.png")}) {
+        SCOPED_TRACE(icon.path());
+        finished.count = 0;
+        attach(icon, 0.5, 1.0);
+        EXPECT_FALSE(handoff->is_finished());
+        f.frame();
+        EXPECT_TRUE(handoff->is_finished());
+        EXPECT_EQ(finished.count, 1);
+        EXPECT_FALSE(handoff->get_node_as<TextureRect>("Icon")->is_visible());
+        for (int i = 0; i < 5; ++i) f.frame();
+        EXPECT_EQ(finished.count, 1);
+        handoff->queue_free();
+        f.frame();
+    }
 }
 
 TEST_F(SplashHandoffTest, IconFollowsTheHandoffsSize) {
@@ -134,7 +136,6 @@ TEST(SplashHandoff, SkippedBeforeAttachingItStartsSettled) {
     EXPECT_EQ(finished.count, 1);
     auto* handoff = f.scene->add(std::move(h));
     f.frame();
-    EXPECT_EQ(handoff->get_node_as<ColorRect>("Backdrop")->color(), CARD_GROUND);
     EXPECT_FALSE(handoff->get_node_as<TextureRect>("Icon")->is_visible());
     EXPECT_EQ(finished.count, 1);
 }

@@ -104,4 +104,26 @@ TEST_F(IsleMapScreen, TravelFlightMidWay) {
     EXPECT_TRUE(find_named<Button>(map, "Done")->is_visible_in_tree());
     EXPECT_EQ(map->art_rect(), art) << "the painting moved when Done came back";
 }
+TEST_F(IsleMapScreen, PlacementsFarOffThePaintingAreHeldToIt) {
+    // Points far outside the painting are drawn on its edge, and nothing on the way to the screen
+    // overflows.
+    ScratchJourney journey({ScratchJourney::World{{3}}});
+    journey.write("map_1", R"({"type": "world_map", "art_path": "art/world_1.png", "isles": [
+        {"label_at": [1e10, -1e308], "veil_center": [-1e308, 1e10], "veil_radius": [1e10, 1e10],
+         "steps": [[1e10, 0.5], [-1e308, 1e308], [0.5, -1e10]]}]})");
+    auto worlds = journey.reload();
+    auto g = MergeGame::in_worlds(worlds->playable(), 3);
+    g->start_new();
+
+    auto* scratch = shell.host->make_child<IsleMap>();
+    scratch->configure(worlds);
+    scratch->set_reduced_motion(true);
+    scratch->open(g.get());
+    shell.app.step(2);
+    const Rect2 art = scratch->art_rect();
+    const Rect2 socket = scratch->socket_rect(0, 0);
+    EXPECT_NEAR(socket.center().x, art.right(), 1) << "the socket stands on the painting's right edge";
+    EXPECT_TRUE(shell.app.screenshot());
+}
+
 }  // namespace

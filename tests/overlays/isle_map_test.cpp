@@ -305,6 +305,31 @@ TEST_F(IsleMapTest, AWorldAheadIsLockedAndNamesTheWorldThatOpensItAndAnUnpainted
     EXPECT_EQ(map->showing_world(), -1);
 }
 
+TEST_F(IsleMapTest, APaintingWhoseFileDidNotLoadIsAnUnpaintedWorld) {
+    ScratchJourney journey({ScratchJourney::World{{2}}});
+    std::ofstream(journey.root() / "art/broken.png") << "not a picture";
+    TranslationServer::instance().load_table_text(Name("journey"), "keys,en\nWORLD_1,Fjord\n", "journey");
+    for (const char* art : {"art/missing.png", "art/broken.png"}) {
+        SCOPED_TRACE(art);
+        journey.write("map_1", std::string(R"({"type": "world_map", "art_path": ")") + art +
+                                   R"(", "isles": [{"steps": [[0.3, 0.5], [0.6, 0.5]]}]})");
+        auto worlds = journey.reload();
+        auto game = MergeGame::in_worlds(worlds->playable(), 5);
+        game->start_new();
+        make_map(worlds);
+        map->open(game.get());
+        EXPECT_FALSE(map->painting().is_loaded());
+        Label* notice = label("Unpainted");
+        EXPECT_TRUE(notice->is_visible());
+        EXPECT_EQ(notice->shown_text(), "The map of Fjord is not painted yet.");
+        EXPECT_EQ(map->art_rect(), map->visible_rect());
+        EXPECT_EQ(map->journey_progress(), std::make_pair(0, 2));
+        map->queue_free();
+        host.frame();
+    }
+    TranslationServer::instance().remove_table(Name("journey"));
+}
+
 TEST_F(IsleMapTest, ATableLoadedLateComposesTheTextsAgainAndDoneFitsTheNewText) {
     ScratchJourney journey({{{2}}, {{2}}});
     auto game = journey.game();

@@ -234,6 +234,27 @@ TEST(CanvasTest, DirtyRectanglesTellWhatNeedsDrawing) {
     EXPECT_TRUE(c.needs_redraw({100, 100, 10, 10}));
 }
 
+TEST(CanvasTest, CoordinatesFarOffTheSurfaceAreSafe) {
+    auto img = blank(100, 100);
+    Canvas c(*img);
+    PixelRect dirty[] = {{10, 10, 20, 20}};
+    c.set_dirty_pixels(dirty);
+    const Rect2 far[] = {{1e10, 1e10, 5, 5}, {-1e308, -1e308, 5, 5}, {-1e308, -1e308, 1e308, 1e308},
+                         {NAN, 0, 5, 5}, {0, 0, 1e12, 1e12}};
+    int calls = 0;
+    for (const Rect2& r : far) {
+        c.needs_redraw(r);
+        c.draw_cached(7, r, [&calls](Canvas& inner) {
+            ++calls;
+            inner.fill_rect({0, 0, 1, 1}, Color(1, 0, 0));
+        });
+    }
+    EXPECT_FALSE(c.needs_redraw({1e10, 1e10, 5, 5}));
+    EXPECT_TRUE(c.needs_redraw({-1e10, -1e10, 2e10, 2e10})) << "it covers the dirty pixels";
+    c.fill_rect({40, 40, 10, 10}, Color(0, 1, 0));
+    EXPECT_EQ(img->pixel(45, 45), 0xFF00FF00u);
+}
+
 TEST(CanvasTest, CachedDrawingsAreDrawnOncePerKeyAndSize) {
     int calls = 0;
     auto draw = [&calls](Canvas& c) {

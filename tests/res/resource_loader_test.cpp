@@ -10,8 +10,12 @@
 #include "platform/render/image.h"
 #include "platform/res/resource_loader.h"
 #include "platform/scene/scene_registry.h"
+#include "platform/audio/sound_data.h"
 #include "tests/audio/sound_fixtures.h"
+#include "tests/support/child_process.h"
 #include "tests/support/test_paths.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -91,6 +95,36 @@ TEST_F(Resources, BadPathsAndFilesOfTheWrongKindLoadAsNone) {
         EXPECT_EQ(log.count(LogLevel::Warning), 1) << c.path;
         EXPECT_EQ(log.count(LogLevel::Warning, c.warning), 1) << c.path;
     }
+}
+
+TEST_F(Resources, APipeOrAFolderWherePicturesAndSoundsShouldBeIsRefusedAtOnce) {
+    const auto assets = dir / "data/assets";
+    // Long enough to be streamed: its reader opens the file again when it plays.
+    ASSERT_TRUE(write_sound(assets / "long.wav", wav16_format(), sine(440, 13.0, 1000, 0.5), 1, 1000));
+    auto streamed = SoundData::open_file(assets / "long.wav", nullptr);
+    ASSERT_TRUE(streamed && streamed->is_streamed());
+    std::filesystem::remove(assets / "long.wav");
+    for (const char* name : {"pipe.png", "pipe.wav", "long.wav"}) ASSERT_EQ(::mkfifo((assets / name).c_str(), 0644), 0);
+    std::filesystem::create_directory(assets / "folder.png");
+    // Each opener waited for a writer before: run them where a hang can be stopped.
+    auto outcome = run_in_child([&]() -> std::string {
+        std::string wrong;
+        LogCapture log;
+        for (const char* path : {"assets/pipe.png", "assets/folder.png"})
+            if (Picture::load(path).is_loaded()) wrong += std::string(path) + " loaded; ";
+        if (loader().load_sound("assets/pipe.wav")) wrong += "the pipe loaded as a sound; ";
+        if (Image::load_png(assets / "pipe.png")) wrong += "the picture decoder read the pipe; ";
+        std::string error;
+        if (SoundData::open_file(assets / "pipe.wav", &error)) wrong += "the sound decoder read the pipe; ";
+        if (streamed->open_reader()) wrong += "the streamed sound read the pipe; ";
+        const int warnings = log.count(LogLevel::Warning), not_files = log.count(LogLevel::Warning, "not a regular file");
+        if (warnings != 5 || not_files != 5)
+            wrong += std::to_string(warnings) + " warnings, " + std::to_string(not_files) + " of them naming a file that is not one; ";
+        if (error.find("is not a regular file") == std::string::npos) wrong += "the sound's error: " + error + "; ";
+        return wrong;
+    });
+    ASSERT_TRUE(outcome.finished) << "a load hung";
+    EXPECT_EQ(outcome.failure, "");
 }
 
 TEST_F(Resources, SceneLoadsInTheBackgroundWithItsPreloadsAndIsTakenOnce) {

@@ -89,6 +89,26 @@ TEST_F(Scene, ProcessModesUnderTheStop) {
     EXPECT_EQ(always->processed, 2);
     EXPECT_EQ(inherits->processed, 2);
     EXPECT_EQ(when_paused->processed, 1);
+
+    // A disabled node holds everything below it, whatever their own modes, stopped or not.
+    auto* disabled = tree.root()->add(probe("Disabled"));
+    auto* forced = disabled->add(probe("Always"));
+    forced->set_process_mode(ProcessMode::Always);
+    disabled->set_process_mode(ProcessMode::Disabled);
+    for (Probe* p : {disabled, forced}) p->set_process(true);
+    int changed = 0;
+    tree.process_mode_changed.connect([&changed](Node*) { ++changed; });
+    for (bool paused : {true, false}) {
+        tree.set_paused(paused);
+        tree.frame(0.1);
+    }
+    EXPECT_EQ(disabled->processed, 0);
+    EXPECT_EQ(forced->processed, 0);
+    disabled->set_process_mode(ProcessMode::Inherit);
+    EXPECT_EQ(changed, 1);
+    tree.frame(0.1);
+    EXPECT_EQ(disabled->processed, 1);
+    EXPECT_EQ(forced->processed, 1);
 }
 
 TEST_F(Scene, QueueFreeInsideItsOwnSignalHandlerIsSafe) {

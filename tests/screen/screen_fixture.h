@@ -4,6 +4,7 @@
 // screen's parts, drive the board with synthetic gestures and read what was stored.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -26,6 +27,33 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "tests/support/test_paths.h"
+
+// A shipped language and the safe-area insets (left, top, right, bottom) of a phone, or none:
+// where the layout and overlay tests run.
+struct Where {
+    const char* locale;
+    std::array<double, 4> insets;
+
+    std::vector<std::string> arguments() const {
+        if (insets == std::array<double, 4>{}) return {};
+        std::string m;
+        for (double v : insets) m += (m.empty() ? "" : ",") + std::to_string(static_cast<int>(v));
+        return {"--safe-area", m};
+    }
+    static std::string name(const ::testing::TestParamInfo<Where>& info) {
+        std::string out = info.param.locale;
+        if (info.param.insets != std::array<double, 4>{}) {
+            out += "_inset";
+            for (double v : info.param.insets) out += "_" + std::to_string(static_cast<int>(v));
+        }
+        return out;
+    }
+    friend void PrintTo(const Where& w, std::ostream* os) { *os << name({w, 0}); }
+
+    static const Where EVERYWHERE[4];
+};
+inline const Where Where::EVERYWHERE[4] = {
+    {"en", {0, 0, 0, 0}}, {"sv", {0, 0, 0, 0}}, {"en", {0, 96, 0, 120}}, {"sv", {0, 96, 0, 120}}};
 
 class ScreenFixture : public ::testing::Test, public Trackable {
 public:

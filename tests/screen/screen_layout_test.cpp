@@ -1,24 +1,45 @@
-// The screen's layout on the reference screen in every shipped language: the margins from the
-// safe area and the shell's band, the bottom row between the shell's corner buttons, the rows
-// clear of one another, and every game text fitting where it is shown.
+// The screen's layout on the reference screen in every shipped language, with no inset and with
+// a phone's: the margins from the safe area and the shell's band, the bottom row between the
+// shell's corner buttons, the rows clear of one another and inside the play area whatever they
+// show, and every game text fitting where it is shown.
 #include "tests/screen/screen_fixture.h"
 
 #include "game/scripts/merge_catalogue.h"
 #include "game/scripts/merge_chain.h"
 #include "game/scripts/merge_item.h"
+#include "game/scripts/merge_order.h"
 #include "game/scripts/restoration_track.h"
 #include "game/scripts/ui/fitted_label.h"
+#include "game/scripts/ui/merge_tile.h"
+#include "game/scripts/ui/readout_row.h"
 #include "game/scripts/ui/restore_row.h"
 #include "game/scripts/world_set.h"
 #include "platform/core/records.h"
 #include "platform/i18n/format_translated.h"
 #include "platform/ui/margin_container.h"
+#include "platform/ui/vbox_container.h"
 
 namespace {
 
 std::string fmt(const std::string& key, std::vector<Value> args) { return format_translated(tr(key), args); }
 
-class ScreenLayout : public ScreenFixture, public ::testing::WithParamInterface<const char*> {
+const Name DRIFTWOOD{"driftwood"};
+const Name SHELL{"shell"};
+
+void collect_tiles(const Node& node, std::vector<Rect2>& out) {
+    for (const auto& child : node.children()) {
+        if (auto* tile = dynamic_cast<const MergeTile*>(child.get()); tile && tile->is_visible_in_tree())
+            out.push_back(tile->global_rect());
+        collect_tiles(*child, out);
+    }
+}
+
+std::string text_of(const Rect2& r) {
+    return "(" + std::to_string(r.position.x) + ", " + std::to_string(r.position.y) + ", " + std::to_string(r.size.x) +
+           " x " + std::to_string(r.size.y) + ")";
+}
+
+class LayoutFixture : public ScreenFixture {
 public:
     void boot_in(const char* locale, std::vector<std::string> args = {}) {
         Value settings = finished_tour_settings();
@@ -46,10 +67,33 @@ public:
             for (const auto& l : w->playable_levels()) out.push_back(l);
         return out;
     }
+    // The orders and the rows composed again from the model, as after a pause.
+    void refresh() {
+        shell()->request_pause(Name("test"));
+        shell()->resume();
+        step(2);
+    }
+};
+
+class ScreenLayout : public LayoutFixture, public ::testing::WithParamInterface<Where> {
+public:
+    void boot_here() { boot_in(GetParam().locale, GetParam().arguments()); }
+    double inset(Side side) const { return GetParam().insets[side]; }
+    // Where the play area may lie: the safe area less the margins and the shell's band.
+    Rect2 play_bounds() const {
+        const double left = BenchScreen::EDGE_MARGIN + inset(SIDE_LEFT);
+        const double top = BenchScreen::EDGE_MARGIN + inset(SIDE_TOP);
+        const double right = BenchScreen::EDGE_MARGIN + inset(SIDE_RIGHT);
+        const double bottom = BenchScreen::EDGE_MARGIN + BenchScreen::SHELL_BUTTON_BAND + inset(SIDE_BOTTOM);
+        return {left, top, 1080 - left - right, 1920 - top - bottom};
+    }
+    void order(int slot, std::vector<MergeOrder::Want> wants) {
+        game().orders.set_order(slot, std::make_shared<MergeOrder>(std::move(wants), 9999, 99));
+    }
 };
 
 TEST_P(ScreenLayout, TheBottomRowStandsBetweenTheCornerButtonsOnTheirLine) {
-    boot_in(GetParam());
+    boot_here();
     const Rect2 settings = shell_rect("UI/Safe/SettingsButton");
     const Rect2 help = shell_rect("UI/Safe/HelpButton");
     const Rect2 collection = rect("Game/CollectionButton");
@@ -60,17 +104,19 @@ TEST_P(ScreenLayout, TheBottomRowStandsBetweenTheCornerButtonsOnTheirLine) {
     EXPECT_NEAR(collection.position.x - settings.end().x, help.position.x - map.end().x, 2);
     for (const Rect2& r : {collection, map}) {
         EXPECT_NEAR(r.end().y, settings.end().y, 1);
-        EXPECT_NEAR(r.end().y, 1920 - BenchScreen::SHELL_BUTTON_INSET, 1);
+        EXPECT_NEAR(r.end().y, 1920 - BenchScreen::SHELL_BUTTON_INSET - inset(SIDE_BOTTOM), 1);
         EXPECT_NEAR(r.size.y, BenchScreen::BUTTON_HEIGHT, 0.5);
     }
     for (const char* b : {"Game/CollectionButton", "Game/MapButton"})
         EXPECT_GE(part(b)->size().x + 1, part(b)->get_minimum_size().x) << b;
     // The play area keeps the band free: the board, the orders and the sell zone end above it.
     for (const char* p : {"Game/Safe/Layout/Board", "Game/Safe/Layout/Orders", "Game/Safe/Layout/Status/SellZone"})
-        EXPECT_LE(rect(p).end().y, 1920 - BenchScreen::SHELL_BUTTON_BAND) << p;
+        EXPECT_LE(rect(p).end().y, 1920 - BenchScreen::SHELL_BUTTON_BAND - inset(SIDE_BOTTOM)) << p;
 }
 
-TEST_P(ScreenLayout, InsetsMoveThePlayAreaAndTheBottomRow) {
+class ScreenInsets : public LayoutFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ScreenInsets, InsetsMoveThePlayAreaAndTheBottomRow) {
     boot_in(GetParam(), {"--safe-area", "0,96,0,120.6"});
     auto* safe = part<MarginContainer>("Game/Safe");
     EXPECT_EQ(safe->margin(SIDE_LEFT), 24);
@@ -100,7 +146,7 @@ TEST_P(ScreenLayout, InsetsMoveThePlayAreaAndTheBottomRow) {
 }
 
 TEST_P(ScreenLayout, EveryStatusMessageFitsTwoLinesInsideThePanel) {
-    boot_in(GetParam(), {"--safe-area", "0,96,0,120"});
+    boot_here();
     // The longest names each message can carry.
     std::string longest_item, longest_chain, longest_isle, longest_step;
     auto keep_longest = [](std::string& best, const std::string& text) {
@@ -152,7 +198,7 @@ TEST_P(ScreenLayout, EveryStatusMessageFitsTwoLinesInsideThePanel) {
 }
 
 TEST_P(ScreenLayout, TheRestoreRowFitsEveryIsleAndStepAndItsButton) {
-    boot_in(GetParam());
+    boot_here();
     auto* step_line = part<FittedLabel>("Game/Safe/Layout/Restore/Row/Text/Step");
     auto* isle_row = part<FittedLabel>("Game/Safe/Layout/Restore/Row/Text/Level");
     const Rect2 row = rect("Game/Safe/Layout/Restore/Row");
@@ -187,7 +233,7 @@ TEST_P(ScreenLayout, TheRestoreRowFitsEveryIsleAndStepAndItsButton) {
 }
 
 TEST_P(ScreenLayout, ReadoutsOrdersAndTheSellZoneShowTheirTextsWhole) {
-    boot_in(GetParam());
+    boot_here();
     game().coins = 999999;
     game().stars = 9999;
     game().wallet_changed.emit(game().coins, game().stars);
@@ -206,6 +252,72 @@ TEST_P(ScreenLayout, ReadoutsOrdersAndTheSellZoneShowTheirTextsWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScreenLayout, ::testing::Values("en", "sv"));
+// Saved records may hold orders of two and three wants and a wallet near the 64-bit limit; none
+// of it may push a row, a readout or the restore button past the play area.
+TEST_P(ScreenLayout, WideOrdersAndAHugeWalletStayInsideThePlayArea) {
+    boot_here();
+    game().coins = std::numeric_limits<int64_t>::max();
+    game().stars = std::numeric_limits<int64_t>::max() - 1;
+    order(0, {{DRIFTWOOD, 1}, {SHELL, 2, 3}});
+    order(1, {{SHELL, 1}, {DRIFTWOOD, 3}, {SHELL, 4, 12}});
+    order(2, {{DRIFTWOOD, 2, 2}, {SHELL, 0}});
+    refresh();
+    wait(0.5);  // past the readouts' pulses, which scale them about their centres
+    const Rect2 bounds = play_bounds();
+    EXPECT_TRUE(encloses(bounds, rect("Game/Safe/Layout")));
+    for (const char* p : {"Game/Safe/Layout/Hud", "Game/Safe/Layout/Hud/Row/Stars", "Game/Safe/Layout/Restore",
+                          "Game/Safe/Layout/Restore/Row/Button", "Game/Safe/Layout/Orders", "Game/Safe/Layout/Board",
+                          "Game/Safe/Layout/Status"})
+        EXPECT_TRUE(encloses(bounds, rect(p))) << p << " " << text_of(rect(p));
+    EXPECT_GT(rect("Game/Safe/Layout/Board").size.y, 0);
+    // Each readout shows its number whole, set smaller where it must be, never below the floor.
+    for (const char* r : {"Energy", "Coins", "Stars"}) {
+        auto* value = part<FittedLabel>(std::string("Game/Safe/Layout/Hud/Row/") + r + "/Value");
+        ASSERT_NE(value, nullptr) << r;
+        EXPECT_TRUE(value->fits()) << r;
+        EXPECT_FALSE(value->is_ellipsized()) << r;
+        EXPECT_GE(value->fitted_font_size(), ReadoutRow::MIN_VALUE_FONT_SIZE) << r;
+    }
+    EXPECT_EQ(shown("Game/Safe/Layout/Hud/Row/Coins/Value"), "9223372036854775807");
+    // Every wanted tile, at its least size, stands inside its card, and no two overlap.
+    for (int slot = 0; slot < 3; ++slot) {
+        OrderCard* card = screen()->order_card(slot);
+        const Rect2 c = card->global_rect();
+        EXPECT_TRUE(encloses(rect("Game/Safe/Layout/Orders"), c)) << slot;
+        std::vector<Rect2> tiles;
+        collect_tiles(*card, tiles);
+        EXPECT_EQ(tiles.size(), game().orders.order_at(slot)->wants.size()) << slot;
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            EXPECT_TRUE(encloses(c, tiles[i])) << slot << " tile " << i;
+            EXPECT_GE(tiles[i].size.x, OrderCard::ART_SIZE - 0.5) << slot;
+            EXPECT_GE(tiles[i].size.y, OrderCard::ART_SIZE - 0.5) << slot;
+            for (std::size_t j = i + 1; j < tiles.size(); ++j) EXPECT_FALSE(overlap(tiles[i], tiles[j])) << slot;
+        }
+        EXPECT_TRUE(encloses(c, card->deliver_button()->global_rect())) << slot;
+    }
+}
+
+// Each card is as tall as what it shows, and stands centred in the height of the row.
+TEST_P(ScreenLayout, EachOrderCardIsAsTallAsItsContentCentredInTheRow) {
+    boot_here();
+    order(0, {{DRIFTWOOD, 1}});
+    order(1, {{SHELL, 1}, {DRIFTWOOD, 3}});
+    game().orders.set_order(2, nullptr);
+    refresh();
+    const Rect2 row = rect("Game/Safe/Layout/Orders");
+    double tallest = 0;
+    for (int slot = 0; slot < 3; ++slot) {
+        OrderCard* card = screen()->order_card(slot);
+        const Rect2 c = card->global_rect();
+        EXPECT_NEAR(c.size.y, card->get_combined_minimum_size().y, 0.5) << slot;
+        EXPECT_NEAR(c.center().y, row.center().y, 1) << slot;
+        tallest = std::max(tallest, c.size.y);
+    }
+    EXPECT_NEAR(row.size.y, tallest, 0.5);
+    EXPECT_LT(screen()->order_card(2)->global_rect().size.y, tallest) << "the empty card does not stretch";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout, ::testing::ValuesIn(Where::EVERYWHERE), Where::name);
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenInsets, ::testing::Values("en", "sv"));
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The overlays on the game screen: the collection from the title and from play, the isle map, the
-// controls they cover, the back button; and the debug build's unlock switch.
+// The overlays on the game screen, in every shipped language with no inset and with a phone's: the
+// collection from the title and from play, the isle map, the controls they cover, the back
+// button; and the debug build's unlock switch.
 #include "tests/screen/screen_fixture.h"
 
 #include "game/scripts/ui/collection_panel.h"
@@ -10,8 +11,18 @@ namespace {
 const char* const COVERED[] = {"Game/CollectionButton", "Game/MapButton", "Game/Safe/Layout/Orders",
                                "Game/Safe/Layout/Restore/Row/Button", "Game/Safe/Layout/Status/Row/Marker"};
 
-class ScreenOverlays : public ScreenFixture {
+class ScreenOverlays : public ScreenFixture, public ::testing::WithParamInterface<Where> {
 public:
+    Value settings_here() const {
+        Value settings = finished_tour_settings();
+        settings["locale"] = GetParam().locale;
+        return settings;
+    }
+    void boot_here() { boot(settings_here(), GetParam().arguments()); }
+    void boot_and_play_here() {
+        boot_here();
+        play();
+    }
     CollectionPanel* collection() const { return part<CollectionPanel>("Overlay/Collection"); }
     IsleMap* map() const { return part<IsleMap>("Overlay/IsleMap"); }
     int uncovered() const {
@@ -19,18 +30,30 @@ public:
         for (const char* p : COVERED) n += part(p)->is_visible_in_tree() ? 1 : 0;
         return n;
     }
+    // An overlay's Done stands on the corner buttons' line, the navigation width wide.
+    void expect_done_on_the_bottom_line(const std::string& overlay) {
+        auto* done = part(overlay + "/Frame/Column/Footer/Done");
+        ASSERT_NE(done, nullptr) << overlay;
+        const Rect2 r = done->global_rect();
+        const Rect2 corner = shell()->get_node_as<Control>("UI/Safe/HelpButton")->global_rect();
+        EXPECT_NEAR(r.end().y, 1920 - BenchScreen::SHELL_BUTTON_INSET - GetParam().insets[SIDE_BOTTOM], 1) << overlay;
+        EXPECT_NEAR(r.end().y, corner.end().y, 1) << overlay;
+        EXPECT_NEAR(r.size.x, shell()->config().get_navigation_button_width(), 0.5) << overlay;
+        EXPECT_GE(r.size.x + 1, done->get_minimum_size().x) << overlay;
+    }
     void tap_part(const std::string& path) {
         ASSERT_TRUE(app->tap("GameHost/Main/" + path)) << path;
         step();
     }
 };
 
-TEST_F(ScreenOverlays, EachOverlayHidesTheControlsItCoversUntilBothAreClosed) {
-    boot_and_play();
+TEST_P(ScreenOverlays, EachOverlayHidesTheControlsItCoversUntilBothAreClosed) {
+    boot_and_play_here();
     ASSERT_EQ(uncovered(), 5);
     tap_part("Game/CollectionButton");
     ASSERT_TRUE(collection()->is_open());
     EXPECT_EQ(uncovered(), 0);
+    expect_done_on_the_bottom_line("Overlay/Collection");
     // A change of the model while covered brings nothing back.
     game().stars = 100;
     game().wallet_changed.emit(game().coins, game().stars);
@@ -46,14 +69,15 @@ TEST_F(ScreenOverlays, EachOverlayHidesTheControlsItCoversUntilBothAreClosed) {
     tap_part("Game/MapButton");
     ASSERT_TRUE(map()->is_open());
     EXPECT_EQ(uncovered(), 0);
+    expect_done_on_the_bottom_line("Overlay/IsleMap");
     ASSERT_TRUE(app->tap("GameHost/Main/Overlay/IsleMap/Frame/Column/Footer/Done"));
     step();
     EXPECT_FALSE(map()->is_open());
     EXPECT_EQ(uncovered(), 5);
 }
 
-TEST_F(ScreenOverlays, TheCollectionFromTheTitleLeadsBackToTheTitleAndFromPlayBackToPlay) {
-    boot(finished_tour_settings());
+TEST_P(ScreenOverlays, TheCollectionFromTheTitleLeadsBackToTheTitleAndFromPlayBackToPlay) {
+    boot_here();
     ASSERT_TRUE(app->tap("UI/TitleOverlay/TitleActionButton"));
     step();
     ASSERT_TRUE(collection()->is_open());
@@ -74,8 +98,8 @@ TEST_F(ScreenOverlays, TheCollectionFromTheTitleLeadsBackToTheTitleAndFromPlayBa
     EXPECT_FALSE(shell()->get_node_as<Control>("UI/TitleOverlay")->is_visible());
 }
 
-TEST_F(ScreenOverlays, BackClosesTheMapAndThenReachesTheShell) {
-    boot_and_play();
+TEST_P(ScreenOverlays, BackClosesTheMapAndThenReachesTheShell) {
+    boot_and_play_here();
     tap_part("Game/MapButton");
     ASSERT_TRUE(map()->is_open());
     app->back();
@@ -87,8 +111,8 @@ TEST_F(ScreenOverlays, BackClosesTheMapAndThenReachesTheShell) {
     EXPECT_TRUE(shell()->is_interrupted()) << "nothing of the game was open: the shell pauses";
 }
 
-TEST_F(ScreenOverlays, QuittingToTheTitleClosesBothOverlays) {
-    boot_and_play();
+TEST_P(ScreenOverlays, QuittingToTheTitleClosesBothOverlays) {
+    boot_and_play_here();
     tap_part("Game/CollectionButton");
     map()->open(&game());
     shell()->return_to_title();
@@ -96,6 +120,8 @@ TEST_F(ScreenOverlays, QuittingToTheTitleClosesBothOverlays) {
     EXPECT_FALSE(collection()->is_open());
     EXPECT_FALSE(map()->is_open());
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenOverlays, ::testing::ValuesIn(Where::EVERYWHERE), Where::name);
 
 // ---------------------------------------------------------------- the debug unlock
 

@@ -83,6 +83,32 @@ TEST_F(ScreenPictures, TheSellZoneDuringADragAndAFullOrdersRowWithOneToDeliver) 
     step();
 }
 
+// On a phone's insets, orders of two wants each: the wants stand on two lines inside each card;
+// then a wallet near the 64-bit limit.
+TEST_F(ScreenPictures, ThreeTwoWantOrdersOnAPhonesInsets) {
+    for (const char* locale : {"en", "sv"}) {
+        Value settings = finished_tour_settings();
+        settings["locale"] = locale;
+        boot(settings, {"--safe-area", "0,96,0,120"}, true);
+        play();
+        arrange_mid_game();
+        auto two = [this](int slot, MergeOrder::Want a, MergeOrder::Want b, int64_t coins, int64_t stars) {
+            game().orders.set_order(slot, std::make_shared<MergeOrder>(std::vector<MergeOrder::Want>{a, b}, coins, stars));
+        };
+        two(0, {DRIFTWOOD, 1}, {SHELL, 2}, 38, 7);
+        two(1, {SHELL, 0, 2}, {DRIFTWOOD, 2}, 31, 6);
+        two(2, {DRIFTWOOD, 3}, {SHELL, 3, 3}, 88, 12);
+        refresh();
+        picture(std::string("two_want_orders_inset_") + locale, std::string(locale) == "en");
+        // A wallet near the 64-bit limit: the numbers set smaller, every digit whole.
+        game().coins = std::numeric_limits<int64_t>::max();
+        game().stars = std::numeric_limits<int64_t>::max();
+        refresh();
+        picture(std::string("huge_wallet_inset_") + locale);
+        app.reset();
+    }
+}
+
 TEST_F(ScreenPictures, TheRestoreRowInEachState) {
     for (const char* locale : {"en", "sv"}) {
         const std::string suffix = std::string("_") + locale;

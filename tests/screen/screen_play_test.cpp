@@ -434,15 +434,23 @@ TEST_F(ScreenPlay, WithBothDemandsUnmetOnlyTheTopOrdersAreSaidAndNeverBelowNough
     while (game().restore()) {
     }
     step();
-    EXPECT_EQ(shown("Game/Safe/Layout/Restore/Row/Text/Step"), fmt("NEEDS_TOP_ORDERS", {Value(2)}));
-    game().top_orders_delivered = 5;  // more than asked: the count says nought, not less
+    const std::string step_line = "Game/Safe/Layout/Restore/Row/Text/Step";
+    EXPECT_EQ(shown(step_line), fmt("NEEDS_TOP_ORDERS", {Value(2)}));
+    game().top_orders_delivered = 1;
     game().wallet_changed.emit(game().coins, game().stars);
-    const auto unmet = game().unmet_requirements();
-    ASSERT_FALSE(unmet.empty());
-    if (unmet.front() == MergeGame::REQUIRES_TOP_ORDERS)
-        EXPECT_EQ(shown("Game/Safe/Layout/Restore/Row/Text/Step"), fmt("NEEDS_TOP_ORDERS", {Value(0)}));
-    else
-        EXPECT_NE(shown("Game/Safe/Layout/Restore/Row/Text/Step").find("/"), std::string::npos);
+    EXPECT_EQ(shown(step_line), fmt("NEEDS_TOP_ORDERS", {Value(1)}));
+    // Delivered as asked: the collection is what is said now.
+    game().top_orders_delivered = 2;
+    game().wallet_changed.emit(game().coins, game().stars);
+    ASSERT_EQ(game().unmet_requirements(), std::vector<Name>{MergeGame::REQUIRES_FULL_COLLECTION});
+    const auto [found, total] = game().isle_discovery();
+    EXPECT_EQ(shown(step_line), fmt("NEEDS_FULL_COLLECTION", {Value(found), Value(total)}));
+    // More delivered than asked: the count of top orders still owed says nought, not less.
+    for (int delivered : {2, 5}) {
+        game().top_orders_delivered = delivered;
+        EXPECT_EQ(screen()->what_is_missing(MergeGame::REQUIRES_TOP_ORDERS), fmt("NEEDS_TOP_ORDERS", {Value(0)}))
+            << delivered;
+    }
 }
 
 TEST_F(ScreenPlay, TheJourneysEndHidesTheButtonAlsoAfterAnOverlay) {

@@ -4,6 +4,7 @@
 #include "platform/render/layer.h"
 #include "platform/ui/center_container.h"
 #include "platform/ui/color_rect.h"
+#include "platform/ui/flow_container.h"
 #include "platform/ui/hbox_container.h"
 #include "platform/ui/margin_container.h"
 #include "platform/ui/scroll_container.h"
@@ -56,6 +57,47 @@ TEST(Layout, NestedBoxesShareSpaceByExpandFillAndLeastSizes) {
     EXPECT_TRUE(f.ui.layout_pending());
     f.frame();
     EXPECT_EQ(row->rect(), Rect2(0, 420, 1080, 1380));
+}
+
+// A flow in a column: as wide as its widest child, as tall as its lines at the width it gets,
+// and the column follows when the width changes.
+TEST(Layout, AFlowWrapsOntoFurtherLinesAndAsksForTheirHeight) {
+    UiFixture f;
+    auto* col = f.scene->make_child<VBoxContainer>("Col");
+    col->set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+    col->set_offset(SIDE_RIGHT, -(1080 - 340));  // 340 wide
+    col->set_separation(0);
+    auto* flow = col->make_child<HFlowContainer>("Flow");
+    flow->set_separation(10);
+    flow->set_line_separation(6);
+    flow->set_alignment(BoxAlignment::Center);
+    Control* items[5];
+    for (int i = 0; i < 5; ++i) items[i] = block(flow, "Item", {100.0, i == 1 ? 70.0 : 50.0});
+    auto* below = block(col, "Below", {0, 40});
+    f.frame();
+    f.frame();
+    // 340 holds three of 100 with 10 between: lines of 3 and 2, the first 70 tall.
+    EXPECT_EQ(flow->line_count(), 2);
+    EXPECT_EQ(flow->get_combined_minimum_size(), Vec2(100, 70 + 6 + 50));
+    EXPECT_EQ(items[0]->rect(), Rect2(10, 0, 100, 70));
+    EXPECT_EQ(items[2]->rect(), Rect2(230, 0, 100, 70));
+    EXPECT_EQ(items[3]->rect(), Rect2(65, 76, 100, 50)) << "a line is centred by itself";
+    EXPECT_EQ(below->rect().position.y, 126);
+
+    // Narrower than one child: one a line, never less than its least size.
+    col->set_offset(SIDE_RIGHT, -(1080 - 90));
+    f.frame();
+    f.frame();
+    EXPECT_EQ(flow->line_count(), 5);
+    EXPECT_EQ(items[4]->rect(), Rect2(0, 70 + 4 * 6 + 3 * 50, 100, 50));
+    EXPECT_EQ(below->rect().position.y, 70 + 4 * 6 + 4 * 50);
+    // Wide again: one line; a hidden child takes no room.
+    items[1]->hide();
+    col->set_offset(SIDE_RIGHT, 0);
+    f.frame();
+    f.frame();
+    EXPECT_EQ(flow->line_count(), 1);
+    EXPECT_EQ(below->rect().position.y, 50);
 }
 
 TEST(Layout, AlignmentPlacesARunThatDoesNotExpand) {

@@ -1,17 +1,32 @@
 #include "tools/sim/simulation.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/core/json.h"
 #include "platform/core/log.h"
-#include "tools/sim/player_times.h"
 
 using Kind = GreedyPlayer::Action::Kind;
 using Call = InvariantChecker::Call;
 
 Simulation::Simulation(MergeGame::Worlds worlds, std::shared_ptr<const Difficulty> difficulty, uint64_t seed,
-                       int isles)
-    : _worlds(std::move(worlds)), _difficulty(std::move(difficulty)), _seed(seed), _isles_wanted(isles) {}
+                       int isles, const PlayerTimes& player)
+    : _worlds(std::move(worlds)), _difficulty(std::move(difficulty)), _seed(seed), _isles_wanted(isles),
+      _times(player) {}
+
+uint64_t Simulation::reload_seed(uint64_t run_seed, int actions) {
+    // splitmix64 over the pair, so neighbouring seeds and reloads share no draws.
+    uint64_t z = run_seed * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(actions) + 0x632BE59BD9B4E019ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    return z == 0 ? 1 : z;  // 0 would ask the model for a random seed
+}
+
+void Simulation::_spend(double seconds) {
+    _clock->advance(seconds);
+    _isles.back().play_seconds += seconds;
+}
 
 bool Simulation::_fail(std::string why) {
     const MergeGame& g = *_game;
@@ -80,12 +95,14 @@ bool Simulation::_act(const GreedyPlayer::Action& action) {
     bool done = false;
     switch (action.kind) {
     case Kind::WAIT: {
-        const double wait = action.until - _clock->now();
-        const bool short_of_energy = g.energy.current() < g.energy.maximum() &&
-                                     _clock->now() + g.energy.seconds_to_next(_clock->now()) >= action.until;
+        const double now = _clock->now();
+        const double wait = action.until - now;
+        // An empty pool stays empty until its next point; a wait beyond that is for a source.
+        const double energy = g.energy.current() == 0 ? std::min(wait, g.energy.seconds_to_next(now)) : 0.0;
         _clock->set(action.until);
         s.wait_seconds += wait;
-        if (short_of_energy) s.energy_wait_seconds += wait;
+        s.energy_wait_seconds += energy;
+        s.recharge_wait_seconds += wait - energy;
         _checker.before(Call::REFRESH);
         _timed("refresh_energy", [&] { return g.refresh_energy(); });
         return _check(Call::REFRESH, true);
@@ -94,8 +111,7 @@ bool Simulation::_act(const GreedyPlayer::Action& action) {
         _checker.before(Call::TAP);
         done = _timed("tap", [&] { return g.tap(action.from); });
         s.taps += done;
-        _clock->advance(PlayerTimes::TAP);
-        s.play_seconds += PlayerTimes::TAP;
+        _spend(_times.tap);
         if (!_check(Call::TAP, done)) return false;
         break;
     case Kind::DROP: {
@@ -103,8 +119,7 @@ bool Simulation::_act(const GreedyPlayer::Action& action) {
         const auto result = _timed("drop", [&] { return g.drop(action.from, action.to); });
         done = result == MergeBoard::Drop::MERGED;
         s.merges += done;
-        _clock->advance(PlayerTimes::DRAG);
-        s.play_seconds += PlayerTimes::DRAG;
+        _spend(_times.drag);
         if (!_check(Call::DROP, done)) return false;
         if (!done) return _fail("A merge the board allowed did not merge.");
         break;
@@ -115,8 +130,7 @@ bool Simulation::_act(const GreedyPlayer::Action& action) {
         done = paid > 0;
         s.sales += done;
         s.coins += paid;
-        _clock->advance(PlayerTimes::DRAG);
-        s.play_seconds += PlayerTimes::DRAG;
+        _spend(_times.drag);
         if (!_check(Call::SELL, done)) return false;
         break;
     }
@@ -129,8 +143,7 @@ bool Simulation::_act(const GreedyPlayer::Action& action) {
         s.deliveries += done;
         s.coins += g.coins - coins;
         s.stars += g.stars - stars;
-        _clock->advance(PlayerTimes::BUTTON);
-        s.play_seconds += PlayerTimes::BUTTON;
+        _spend(_times.button);
         if (!_check(Call::DELIVER, done)) return false;
         if (!done) return _fail("An order the board could fill was refused.");
         break;
@@ -139,8 +152,7 @@ bool Simulation::_act(const GreedyPlayer::Action& action) {
         _checker.before(Call::RESTORE);
         done = _timed("restore", [&] { return g.restore(); });
         s.steps += done;
-        _clock->advance(PlayerTimes::BUTTON);
-        s.play_seconds += PlayerTimes::BUTTON;
+        _spend(_times.button);
         if (!_check(Call::RESTORE, done)) return false;
         if (!done) return _fail("A restoration step the wallet could pay was refused.");
         break;
@@ -151,8 +163,7 @@ bool Simulation::_act(const GreedyPlayer::Action& action) {
         if (!_check(Call::ADVANCE, done)) return false;
         if (!done) return _fail("Travelling on from a finished isle was refused.");
         s.coins += g.coins - coins;
-        _clock->advance(PlayerTimes::BUTTON);
-        s.play_seconds += PlayerTimes::BUTTON;
+        _spend(_times.button);
         _open_isle();
         break;
     }
@@ -170,7 +181,7 @@ bool Simulation::_save_and_compare() {
     const std::string text = dump_json(record);
     auto parsed = parse_json(text);
     if (!parsed.value) return _fail("The game record did not parse back: " + parsed.error);
-    auto fresh = MergeGame::in_worlds(_worlds, _seed);
+    auto fresh = MergeGame::in_worlds(_worlds, reload_seed(_seed, _actions));
     fresh->time_source = _clock;
     fresh->difficulty = _difficulty;
     const bool restored = _timed("from_save", [&] { return fresh->from_save(*parsed.value); });

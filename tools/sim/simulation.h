@@ -1,6 +1,7 @@
 #pragma once
 // Plays the shipped journey from a new game with the greedy player and a fake clock, checking the
-// model's invariants after every action and its record every SAVE_EVERY actions.
+// model's invariants after every action and its record every SAVE_EVERY actions. Each record is read
+// back into a new model, as the app does on every start, and play goes on with that model.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "game/scripts/merge_game.h"
 #include "tools/sim/greedy_player.h"
 #include "tools/sim/invariant_checker.h"
+#include "tools/sim/player_times.h"
 
 class Simulation {
 public:
@@ -27,12 +29,18 @@ public:
         int64_t coins = 0;  // earned on the isle, its payout included
         double play_seconds = 0;
         double wait_seconds = 0;
-        double energy_wait_seconds = 0;  // the part of the wait spent short of energy
+        double energy_wait_seconds = 0;    // the part of the wait with the pool empty
+        double recharge_wait_seconds = 0;  // the rest: every source wanted was recharging
         double slowest_call_us = 0;
         std::string slowest_call;
     };
 
-    Simulation(MergeGame::Worlds worlds, std::shared_ptr<const Difficulty> difficulty, uint64_t seed, int isles);
+    Simulation(MergeGame::Worlds worlds, std::shared_ptr<const Difficulty> difficulty, uint64_t seed, int isles,
+               const PlayerTimes& player = FAST_PLAYER);
+
+    // The seed of the model a record is read back into: the app seeds every new model afresh, so a
+    // reload must not start the order book and the model's draws over from the run's seed.
+    static uint64_t reload_seed(uint64_t run_seed, int actions);
 
     // Plays until the isles are finished; false on a broken invariant or a soft lock (see error()).
     bool run();
@@ -48,11 +56,13 @@ private:
     template <class F>
     auto _timed(const char* name, F&& call);
     bool _fail(std::string why);
+    void _spend(double seconds);
 
     MergeGame::Worlds _worlds;
     std::shared_ptr<const Difficulty> _difficulty;
     uint64_t _seed;
     int _isles_wanted;
+    PlayerTimes _times;
     std::shared_ptr<ManualClock> _clock = std::make_shared<ManualClock>(START_TIME);
     std::unique_ptr<MergeGame> _game;
     GreedyPlayer _player;

@@ -96,7 +96,8 @@ public:
     double get_time() const { return _clock; }
 
     // --- What is shown (after `_apply_frame`) ---
-    bool is_artwork_mode() const { return !_logo.is_null(); }
+    // A logo that names a file which did not load is no artwork: the card shows its text.
+    bool is_artwork_mode() const { return _logo.is_loaded(); }
     double get_card_alpha() const { return modulate().a; }
     double get_ground_alpha() const;
     double get_mark_scale() const;

@@ -48,7 +48,7 @@ void KWSplashHandoff::_build() {
     _material->set_param(KWDisintegrateKernel::DRIFT, DISSOLVE_DRIFT);
     _material->set_param(KWDisintegrateKernel::PROGRESS, _progress);
     _icon_rect->ensure_layer()->set_kernel(_material);
-    _icon_rect->set_visible(!_icon.is_null() && _state != State::Finished);
+    _icon_rect->set_visible(_icon.is_loaded() && _state != State::Finished);
     _layout_icon();
 }
 
@@ -74,8 +74,9 @@ void KWSplashHandoff::_process(double delta) {
         set_process(false);
         return;
     }
-    // Without an icon there is nothing to hand over: the opening goes on at once.
-    if (_icon.is_null()) {
+    // Without an icon (or one whose file did not load) there is nothing to hand over: the
+    // opening goes on at once.
+    if (!_icon.is_loaded()) {
         _finish();
         return;
     }

@@ -39,8 +39,10 @@ Rect2 KWPlatformBridge::get_safe_area() const {
     const double w = LAYOUT_WIDTH, h = LAYOUT_HEIGHT;
     auto m = Device::instance().safe_margins();
     auto clean = [](double v) { return std::isfinite(v) ? std::max(0.0, v) : 0.0; };
-    double left = std::min(clean(m[0]), w), top = std::min(clean(m[1]), h);
-    double right = std::min(clean(m[2]), w - left), bottom = std::min(clean(m[3]), h - top);
+    // Insets that meet or cross leave the area its least size, taken from the right and bottom.
+    double left = std::min(clean(m[0]), w - MIN_SAFE_SIZE), top = std::min(clean(m[1]), h - MIN_SAFE_SIZE);
+    double right = std::min(clean(m[2]), w - left - MIN_SAFE_SIZE);
+    double bottom = std::min(clean(m[3]), h - top - MIN_SAFE_SIZE);
     return {left, top, w - left - right, h - top - bottom};
 }
 

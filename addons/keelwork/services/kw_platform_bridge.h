@@ -10,6 +10,8 @@
 class KWPlatformBridge : public Node {
 public:
     static constexpr double DEFAULT_SAFE_AREA_POLL_INTERVAL = 0.25;
+    // The least width and height of the safe area, however far the insets reach.
+    static constexpr double MIN_SAFE_SIZE = 1.0;
 
     explicit KWPlatformBridge(std::string name = "PlatformBridge");
     const char* kind() const override { return "KWPlatformBridge"; }
@@ -23,7 +25,7 @@ public:
 
     // Announces `exit_requested`, then asks the device layer to quit while quitting is enabled.
     void request_exit();
-    // The safe area now, in layout units; never of negative size.
+    // The safe area now, in layout units; always of positive width and height.
     Rect2 get_safe_area() const;
     // Distances from each edge of the layout to the safe area: left, top, right, bottom; never
     // negative.

@@ -1,5 +1,6 @@
 #include "addons/keelwork/services/kw_save_store.h"
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -9,6 +10,8 @@
 #include "platform/core/files.h"
 #include "platform/core/json.h"
 #include "platform/device/device.h"
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -101,6 +104,16 @@ fs::path kept_name(const fs::path& path, int index) {
     return p;
 }
 
+// Whether anything (or, asked so, a regular file) stands at the path. Undecidable counts as yes,
+// so a file that may hold the player's progress is never taken for absent.
+bool stands_at(const fs::path& path, bool regular_only = false) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno != ENOENT && errno != ENOTDIR && !regular_only;
+    if (!regular_only) return true;
+    if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) return false;
+    return S_ISREG(st.st_mode);
+}
+
 std::string join_keys(const std::vector<Name>& keys) {
     std::string out;
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -151,6 +164,8 @@ bool KWSaveStore::configure(std::string_view path, int64_t schema_version, Value
     _schema_version = schema_version;
     _defaults = std::move(defaults);
     _values = _defaults;
+    _kept_as_is.clear();
+    _refusal_told = false;
     _configured = true;
     return true;
 }
@@ -158,6 +173,8 @@ bool KWSaveStore::configure(std::string_view path, int64_t schema_version, Value
 KWSaveStore::Values KWSaveStore::load_values() {
     if (!_configured) return {};
     _values = _defaults;
+    _kept_as_is.clear();
+    _refusal_told = false;
 
     auto read = read_file(_path, MAX_SAVE_BYTES);
     if (read.missing) return _values;  // the ordinary first start
@@ -165,8 +182,9 @@ KWSaveStore::Values KWSaveStore::load_values() {
     const std::string file = _path.string();
     auto reject = [&](const std::string& why) {
         std::string message = "The save file " + file + " " + why;
-        std::string kept = _keep_aside({}, /*move=*/true);
-        if (!kept.empty()) message += " " + kept;
+        Kept kept = _keep_aside({}, /*move=*/true);
+        if (!kept.message.empty()) message += " " + kept.message;
+        if (!kept.safe) message += _keep_as_is();
         load_failed.emit(message);
         return _values;
     };
@@ -174,8 +192,11 @@ KWSaveStore::Values KWSaveStore::load_values() {
     if (read.too_large)
         return reject("is larger than " + std::to_string(MAX_SAVE_BYTES) + " bytes and was not read.");
     if (!read.ok) {
-        // Unreadable (a folder where the file should be, no access): nothing to keep aside.
-        load_failed.emit("The save file " + file + " could not be read: " + read.error);
+        // Unreadable (no access, an I/O error, a folder or a pipe where the file should be): what
+        // stands there may be the player's whole progress, so nothing replaces it in this run.
+        std::string message = "The save file " + file + " could not be read: " + read.error;
+        if (stands_at(_path)) message += _keep_as_is();
+        load_failed.emit(message);
         return _values;
     }
     if (read.data.empty()) return reject("is empty.");
@@ -204,15 +225,21 @@ KWSaveStore::Values KWSaveStore::load_values() {
         // The file stays in place for the keys it gave; a copy keeps what the next write replaces.
         std::string message = "The save file " + file + " holds a value of the wrong kind for " +
                               join_keys(refused) + "; each of them takes its default.";
-        std::string kept = _keep_aside(read.data, /*move=*/false);
-        if (!kept.empty()) message += " " + kept;
+        Kept kept = _keep_aside(read.data, /*move=*/false);
+        if (!kept.message.empty()) message += " " + kept.message;
+        if (!kept.safe) message += _keep_as_is();
         load_failed.emit(message);
     }
     return _values;
 }
 
-std::string KWSaveStore::_keep_aside(const std::string& data, bool move) {
-    if (_read_only) return {};
+std::string KWSaveStore::_keep_as_is() {
+    _kept_as_is = "it could not be read or kept aside when it was loaded";
+    return " It is left as it is: nothing replaces it while the app runs.";
+}
+
+KWSaveStore::Kept KWSaveStore::_keep_aside(const std::string& data, bool move) {
+    if (_read_only) return {true, {}};
     std::error_code ec;
     int newest = -1, free_slot = -1;
     for (int i = 0; i < MAX_KEPT_FILES; ++i) {
@@ -226,18 +253,19 @@ std::string KWSaveStore::_keep_aside(const std::string& data, bool move) {
     if (!move && newest >= 0) {
         auto previous = read_file(kept_name(_path, newest), MAX_SAVE_BYTES);
         if (previous.ok && previous.data == data)
-            return "It is already kept as " + kept_name(_path, newest).string() + ".";
+            return {true, "It is already kept as " + kept_name(_path, newest).string() + "."};
     }
-    if (free_slot < 0) return "It could not be kept aside: " + std::to_string(MAX_KEPT_FILES) + " copies exist.";
+    if (free_slot < 0)
+        return {false, "It could not be kept aside: " + std::to_string(MAX_KEPT_FILES) + " copies exist."};
     fs::path target = kept_name(_path, free_slot);
     if (move) {
         fs::rename(_path, target, ec);
-        if (ec) return "It could not be kept aside: " + ec.message() + ".";
+        if (ec) return {false, "It could not be kept aside: " + ec.message() + "."};
     } else {
         auto written = atomic_write_file(target, data);
-        if (!written.ok) return "It could not be kept aside: " + written.error + ".";
+        if (!written.ok) return {false, "It could not be kept aside: " + written.error + "."};
     }
-    return "It was kept as " + target.string() + ".";
+    return {true, "It was kept as " + target.string() + "."};
 }
 
 Value KWSaveStore::get_value(Name key, const Value& fallback) const {
@@ -267,12 +295,25 @@ bool KWSaveStore::save_values() {
         save_failed.emit("The save file " + file + " is open read-only; nothing was written.");
         return false;
     }
+    if (!_kept_as_is.empty()) {
+        // Told once: the game writes every few seconds, and each refusal is the same.
+        if (!_refusal_told)
+            save_failed.emit("The save file " + file + " is not replaced while the app runs, since " + _kept_as_is +
+                             "; nothing was written, and the next start reads it again.");
+        _refusal_told = true;
+        return false;
+    }
+    // Says what stands at the path after a refusal: the last file, or nothing at all.
+    auto outcome = [this] {
+        return stands_at(_path, /*regular_only=*/true) ? std::string("the last file was kept.")
+                                                       : std::string("nothing was saved.");
+    };
     Value values = Value::object();
     for (const auto& [key, held] : _values) values[key.str()] = held;
     Value doc = {{"schema_version", _schema_version}, {"values", std::move(values)}};
     if (value_depth(doc) > MAX_VALUE_DEPTH) {
         save_failed.emit("The save file " + file + " would nest deeper than " + std::to_string(MAX_VALUE_DEPTH) +
-                         " levels; the last file was kept.");
+                         " levels; " + outcome());
         return false;
     }
     std::string text = dump_json(doc, 1);
@@ -280,13 +321,12 @@ bool KWSaveStore::save_values() {
     if (text.size() > MAX_SAVE_BYTES) {
         save_failed.emit("The save file " + file + " would take " + std::to_string(text.size()) +
                          " bytes, more than the " + std::to_string(MAX_SAVE_BYTES) +
-                         " it can be read back with; the last file was kept.");
+                         " it can be read back with; " + outcome());
         return false;
     }
     auto written = atomic_write_file(_path, text);
     if (!written.ok) {
-        save_failed.emit("The save file " + file + " could not be written (" + written.error +
-                         "); the last file was kept.");
+        save_failed.emit("The save file " + file + " could not be written (" + written.error + "); " + outcome());
         return false;
     }
     saved.emit();

@@ -4,7 +4,10 @@
 // The owner declares its keys by handing `configure` a map of defaults; the kind of each default
 // (flag, integer, real, text, map, list) is the kind of its key. A file the store cannot read as a
 // current save of that schema reads as the defaults, is reported on `load_failed` and is kept
-// beside the file (".rejected", numbered when one exists) so nothing is destroyed unread.
+// beside the file (".rejected", numbered when one exists) so nothing is destroyed unread. A file
+// that cannot be read at all (no access, an I/O error, something other than a file), or that
+// cannot be kept aside, is never replaced while the store lives: the first refused write is
+// reported and the next start reads it again.
 // Writes are atomic: a failed write leaves the last good file.
 #include <cstddef>
 #include <cstdint>
@@ -66,7 +69,13 @@ public:
     Signal<Name, const Value&> value_changed;
 
 private:
-    std::string _keep_aside(const std::string& data, bool move);
+    struct Kept {
+        bool safe = false;  // the file's bytes survive the next write
+        std::string message;
+    };
+    Kept _keep_aside(const std::string& data, bool move);
+    // Marks the file as one no write may replace; answers the sentence that says so.
+    std::string _keep_as_is();
 
     bool _configured = false;
     bool _read_only = false;
@@ -74,4 +83,6 @@ private:
     int64_t _schema_version = 1;
     Values _defaults;
     Values _values;
+    std::string _kept_as_is;  // why the file is not to be replaced; empty when writes may go ahead
+    bool _refusal_told = false;
 };

@@ -12,6 +12,22 @@ double clamped(double v, double lo, double hi, double fallback) { return std::is
 SevenSegmentDisplay::SevenSegmentDisplay(std::string name) : Control(std::move(name)) {
     set_draws(true);
     set_mouse_filter(MouseFilter::Ignore);
+    _masks = masks_of(_text);
+}
+
+std::vector<uint8_t> SevenSegmentDisplay::masks_of(std::string_view text) {
+    // A figure starts at every byte that begins a UTF-8 character; only a digit, one byte long,
+    // lights anything.
+    std::vector<uint8_t> masks;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool continues = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+        if (continues && !masks.empty()) {
+            masks.back() = 0;
+            continue;
+        }
+        masks.push_back(mask_of(text[i]));
+    }
+    return masks;
 }
 
 void SevenSegmentDisplay::_changed() { queue_redraw(); }
@@ -19,6 +35,7 @@ void SevenSegmentDisplay::_changed() { queue_redraw(); }
 void SevenSegmentDisplay::set_text(std::string text) {
     if (text == _text) return;
     _text = std::move(text);
+    _masks = masks_of(_text);
     _changed();
 }
 void SevenSegmentDisplay::set_alignment(Alignment alignment) {
@@ -53,7 +70,7 @@ void SevenSegmentDisplay::set_digit_aspect_ratio(double ratio) {
 uint8_t SevenSegmentDisplay::mask_of(char c) { return c >= '0' && c <= '9' ? DIGIT_MASKS[c - '0'] : 0; }
 
 std::vector<Rect2> SevenSegmentDisplay::figure_boxes(Vec2 size) const {
-    const int n = std::max<int>(1, static_cast<int>(_text.size()));
+    const int n = std::max<int>(1, static_cast<int>(_masks.size()));
     const double free_width = std::max(1.0, size.x - 2 * INSET_X - _digit_gap * (n - 1));
     const double h = std::max(1.0, size.y - 2 * INSET_Y);
     const double w = std::min(free_width / n, h * _digit_aspect);
@@ -88,7 +105,7 @@ std::vector<SevenSegmentDisplay::Stroke> SevenSegmentDisplay::strokes(Vec2 size)
     std::vector<Stroke> out;
     out.reserve(boxes.size() * 7 * 9);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const uint8_t mask = _text.empty() ? DIGIT_MASKS[0] : mask_of(_text[i]);
+        const uint8_t mask = _masks.empty() ? DIGIT_MASKS[0] : _masks[i];
         const auto shapes = segments(boxes[i].size, _thickness_ratio);
         for (int s = 0; s < 7; ++s) {
             std::array<Vec2, 6> at = shapes[s];

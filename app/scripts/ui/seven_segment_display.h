@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/control.h"
@@ -51,6 +52,8 @@ public:
     static std::array<std::array<Vec2, 6>, 7> segments(Vec2 figure, double thickness_ratio);
     // The lit segments of a character: its digit's mask, 0 for anything else.
     static uint8_t mask_of(char c);
+    // One mask per character (not per byte) of a UTF-8 text.
+    static std::vector<uint8_t> masks_of(std::string_view text);
 
     // One filled polygon of the drawing, in the order drawn.
     struct Stroke {
@@ -68,6 +71,7 @@ private:
     void _changed();
 
     std::string _text = "00";
+    std::vector<uint8_t> _masks;  // one per character of the text
     Alignment _alignment = Alignment::CENTER;
     Color _active{0.9, 0.95, 1.0, 1.0};
     Color _inactive{0.22, 0.27, 0.42, 0.34};

@@ -820,7 +820,6 @@ void BenchScreen::_refresh_orders() {
     for (int slot = 0; slot < OrderBook::SLOTS; ++slot) {
         auto* card = _orders->add(std::make_unique<OrderCard>("Order" + std::to_string(slot)));
         card->set_h_size_flags(SIZE_EXPAND_FILL);
-        card->set_v_size_flags(SIZE_FILL);
         card->show_order(_game->orders.order_at(slot), _game->catalogue.get(), _deliver_enabled(slot));
         card->delivered.connect(sigc::track_object([this, slot] { _on_deliver_pressed(slot); }, *this));
         _cards[static_cast<std::size_t>(slot)] = card;

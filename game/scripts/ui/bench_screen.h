@@ -135,6 +135,8 @@ public:
     OrderCard* order_card(int slot) const { return _order_card(slot); }
     // The record as it would be written now.
     Value save_record() const;
+    // What the restore row says an isle still lacks for a requirement the model names.
+    std::string what_is_missing(Name reason) const { return _what_is_missing(reason); }
     // The running pulse of a readout (0 energy, 1 coins, 2 stars), or none.
     std::shared_ptr<Tween> readout_pulse(int readout) const;
     // Faces of the screen's own texts not yet warmed (shaped and rasterised once, behind the title).

@@ -234,10 +234,17 @@ BoardView::CellLook BoardView::_look_of(Cell cell, double now_seconds, bool as_g
     return look;
 }
 
-Rect2 BoardView::_dirty_rect_of(Cell cell) const {
-    // The drawn square holds everything a cell changes; a pixel more covers antialiasing, and
-    // the gap between squares keeps two neighbours' rectangles from being merged into one.
-    return drawn_rect(cell).grow(1.0);
+Rect2 BoardView::_painted_rect(Cell cell, int badge) const {
+    // The drawn square holds everything a cell changes but a charge badge wider than the tile,
+    // which reaches left over the neighbours; a pixel more covers antialiasing, and the gap
+    // between squares keeps two neighbours' rectangles from being merged into one.
+    Rect2 r = drawn_rect(cell).grow(1.0);
+    if (badge > 0) {
+        const double s = cell_size();
+        const Rect2 tile = rect_of(cell).grow(-(1.0 - TILE_SHARE) / 2.0 * s);
+        r = r.merge(MergeTile::count_badge(tile, badge, _badge_font, CHARGE_TEXT_SHARE).pill.grow(1.0));
+    }
+    return r;
 }
 
 void BoardView::_redraw_all() {
@@ -258,8 +265,9 @@ void BoardView::refresh() {
         const Cell cell = _board->cell_of(static_cast<int>(i));
         CellLook look = _look_of(cell, t, false);
         if (look == _looks[i]) continue;
+        // The old look's rectangle too: a badge that shrank leaves no digits behind.
+        if (!_all_pending) queue_redraw_rect(_painted_rect(cell, _looks[i].badge).merge(_painted_rect(cell, look.badge)));
         _looks[i] = look;
-        if (!_all_pending) queue_redraw_rect(_dirty_rect_of(cell));
     }
     _all_pending = false;
     _update_ghost(t);
@@ -348,7 +356,9 @@ void BoardView::_draw(Canvas& canvas) {
     for (int i = 0; i < cells; ++i) {
         const Cell cell = _board->cell_of(i);
         const Rect2 r = rect_of(cell);
-        if (!canvas.needs_redraw(r)) continue;
+        const BoardItem* item = _board->item_at(cell);
+        const bool shows_badge = item && item->is_generator && item->charges_left > 0 && !(_dragging && cell == _drag_from);
+        if (!canvas.needs_redraw(shows_badge ? _painted_rect(cell, item->charges_left) : r)) continue;
         const Rect2 square = drawn_rect(cell);
         canvas.fill_rect(square, _empty_color);
         canvas.stroke_rect(square.grow(-GRID_LINE / 2), _grid_color, GRID_LINE);
@@ -357,7 +367,7 @@ void BoardView::_draw(Canvas& canvas) {
             canvas.stroke_rect(square.grow(-TARGET_LINE / 2), merge ? _merge_color : _move_color, TARGET_LINE);
         }
         if (_dragging && cell == _drag_from) continue;
-        if (const BoardItem* item = _board->item_at(cell)) paint_item(canvas, *item, r, 1.0, t);
+        if (item) paint_item(canvas, *item, r, 1.0, t);
     }
 }
 

@@ -149,7 +149,8 @@ private:
     };
     CellLook _look_of(Cell cell, double now_seconds, bool as_ghost) const;
     void _redraw_all();
-    Rect2 _dirty_rect_of(Cell cell) const;
+    // What a cell's look paints: its drawn square and, with `badge` charges shown, their badge.
+    Rect2 _painted_rect(Cell cell, int badge) const;
     Cell _target_cell() const;
     void _press(Vec2 p);
     void _move(Vec2 p);

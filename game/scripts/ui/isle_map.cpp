@@ -242,7 +242,7 @@ void IsleMap::_compose_texts() {
     std::string notice;
     const std::string previous = ahead ? _world_name(_shown_world - 1) : std::string();
     if (ahead && !previous.empty()) notice = tr_format("MAP_WORLD_LOCKED", {Value(name), Value(previous)});
-    else if (!_world || _world->art_path.empty()) notice = tr_format("MAP_WORLD_UNPAINTED", {Value(name)});
+    else if (!_world || !_art.is_loaded()) notice = tr_format("MAP_WORLD_UNPAINTED", {Value(name)});
     _notice->set_text(notice);
     _notice->set_visible(!notice.empty());
 

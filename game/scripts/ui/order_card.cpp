@@ -6,7 +6,7 @@
 #include "platform/i18n/format_translated.h"
 #include "platform/i18n/translation_server.h"
 #include "platform/ui/button.h"
-#include "platform/ui/hbox_container.h"
+#include "platform/ui/flow_container.h"
 #include "platform/ui/label.h"
 #include "platform/ui/vbox_container.h"
 
@@ -49,8 +49,13 @@ void OrderCard::show_order(const MergeOrder* order, const MergeCatalogue* catalo
         empty->set_h_size_flags(SIZE_SHRINK_CENTER);
         return;
     }
-    auto* wants = _column->make_child<HBoxContainer>("Wants");
+    // Wants that cannot stand side by side at their least size go on to further lines, so the
+    // card grows taller rather than the row wider.
+    auto* wants = _column->make_child<HFlowContainer>("Wants");
     wants->set_alignment(BoxAlignment::Center);
+    wants->set_separation(WANT_SEPARATION);
+    wants->set_line_separation(WANT_SEPARATION);
+    wants->set_h_size_flags(SIZE_FILL);
     wants->set_mouse_filter(MouseFilter::Ignore);
     for (const MergeOrder::Want& want : order->wants) {
         const MergeChain* chain = catalogue ? catalogue->chain(want.chain) : nullptr;

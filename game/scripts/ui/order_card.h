@@ -17,6 +17,8 @@ class OrderCard : public PanelContainer {
 public:
     static constexpr double ART_SIZE = 158.0;
     static constexpr double SEPARATION = 6.0;
+    // Between two wanted tiles, beside or above one another.
+    static constexpr double WANT_SEPARATION = 12.0;
 
     explicit OrderCard(std::string name = "OrderCard");
     ~OrderCard() override;

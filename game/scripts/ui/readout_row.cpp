@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/label.h"
+#include "game/scripts/ui/fitted_label.h"
 #include "platform/ui/texture_rect.h"
 
 ReadoutRow::ReadoutRow(std::string name, const std::string& icon_path) : Container(std::move(name)) {
@@ -11,14 +11,15 @@ ReadoutRow::ReadoutRow(std::string name, const std::string& icon_path) : Contain
     _icon = make_child<TextureRect>("Icon", Picture::load(icon_path));
     _icon->set_stretch_mode(StretchMode::KeepAspectCentered);
     _icon->set_mouse_filter(MouseFilter::Ignore);
-    _value = make_child<Label>("Value");
+    _value = make_child<FittedLabel>("Value", MIN_VALUE_FONT_SIZE);
+    _value->set_keeps_whole(true);
     _value->set_theme_role(Name("GameValue"));
     _value->set_vertical_alignment(VerticalAlign::Center);
     _value->set_mouse_filter(MouseFilter::Ignore);
 }
 
 void ReadoutRow::show_value(const std::string& value, const std::string& tooltip) {
-    _value->set_text(value);
+    _value->set_fitted_text(value);
     set_tooltip_text(tooltip);
 }
 

@@ -6,20 +6,22 @@
 #include "platform/core/picture.h"
 #include "platform/ui/container.h"
 
-class Label;
+class FittedLabel;
 class TextureRect;
 
 class ReadoutRow : public Container {
 public:
     static constexpr double ICON_SIZE = 64;
     static constexpr double SEPARATION = 12;
+    // A number too long for the readout is set smaller, never below this, and never cut.
+    static constexpr double MIN_VALUE_FONT_SIZE = 20;
 
     ReadoutRow(std::string name, const std::string& icon_path);
     const char* kind() const override { return "ReadoutRow"; }
     Name default_theme_role() const override { return Name("GameReadout"); }
 
     void show_value(const std::string& value, const std::string& tooltip);
-    Label* value_label() const { return _value; }
+    FittedLabel* value_label() const { return _value; }
     TextureRect* icon() const { return _icon; }
 
     Vec2 get_minimum_size() const override;
@@ -34,5 +36,5 @@ private:
     const StyleBox& _plate() const;
 
     TextureRect* _icon = nullptr;
-    Label* _value = nullptr;
+    FittedLabel* _value = nullptr;
 };

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "platform/core/log.h"
 
 KWCountUpLabel::KWCountUpLabel() : Label("CountUpLabel") { _show(0); }
 
@@ -21,12 +22,11 @@ double KWCountUpLabel::duration_for(double from, double to) {
 }
 
 std::string KWCountUpLabel::format_value(double value, const std::string& suffix) {
-    char buf[64];
-    // Rounded halves go away from zero, as people count; "%.0f" also serves values past int64.
+    // Rounded halves go away from zero, as people count; "%.0f" also serves values past int64,
+    // every digit of them.
     double rounded = std::round(value);
     if (rounded == 0) rounded = 0;  // no "-0"
-    std::snprintf(buf, sizeof buf, "%.0f", rounded);
-    return buf + suffix;
+    return format_text("%.0f", rounded) + suffix;
 }
 
 void KWCountUpLabel::set_suffix(std::string suffix) {

@@ -31,7 +31,9 @@ bool KWGlossOverlay::_set(const char* param, double value) {
 
 void KWGlossOverlay::set_gloss_color(const Color& color) { _material->set_param("gloss_color", color); }
 Color KWGlossOverlay::get_gloss_color() const { return _material->get_color("gloss_color"); }
-void KWGlossOverlay::set_band_width(double width) { _set("band_width", width); }
+void KWGlossOverlay::set_band_width(double width) {
+    if (_set("band_width", width)) _push_progress();
+}
 double KWGlossOverlay::get_band_width() const { return _material->get_float("band_width"); }
 void KWGlossOverlay::set_band_strength(double strength) { _set("band_strength", strength); }
 double KWGlossOverlay::get_band_strength() const { return _material->get_float("band_strength"); }
@@ -75,12 +77,17 @@ void KWGlossOverlay::_advance(double delta) {
 
 double KWGlossOverlay::get_progress() const { return _material->get_float("progress"); }
 
+double KWGlossOverlay::_band_reach() const {
+    // Half the band, and half the slant over the panel's height, with a little to spare.
+    return std::max(0.0, get_band_width()) / 2 + std::abs(get_band_lean()) / 2 + 0.02;
+}
+
 void KWGlossOverlay::_push_progress() {
     double duration = std::min(_sweep_duration, _sweep_period);
-    double progress = PARKED_PROGRESS;
+    double reach = _band_reach();
+    double progress = std::min(PARKED_PROGRESS, -1 - reach);
     if (duration > 0 && _elapsed < duration) {
         // From just off the left edge to just off the right, wherever the band leans.
-        double reach = get_band_width() / 2 + std::abs(get_band_lean()) / 2 + 0.02;
         progress = -reach + (1 + 2 * reach) * smooth(_elapsed / duration);
     }
     _material->set_param("progress", progress);

@@ -15,7 +15,8 @@ class KWGlossOverlay : public Control {
 public:
     static constexpr double DEFAULT_SWEEP_PERIOD = 6.0;
     static constexpr double DEFAULT_SWEEP_DURATION = 0.9;
-    // Where the band waits between sweeps: off the panel to the left.
+    // Where the band waits between sweeps: off the panel to the left, this far or farther, so
+    // that nothing of a wide or steeply slanted band reaches the panel.
     static constexpr double PARKED_PROGRESS = -2.0;
 
     KWGlossOverlay();
@@ -63,6 +64,8 @@ protected:
 
 private:
     void _push_progress();
+    // How far past either edge the band reaches at most, in shares of the panel's width.
+    double _band_reach() const;
     void _fit_parent();
     bool _set(const char* param, double value);
 

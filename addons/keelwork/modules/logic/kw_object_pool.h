@@ -5,8 +5,14 @@
 // forgets an instance destroyed elsewhere.
 //
 // Instances are made as children of the pool; a host may move a handed-out one anywhere, and
-// releasing it brings it back under the pool. An idle instance is out of play: processing is
-// switched off across its subtree and back on as it was when it is handed out again.
+// releasing it brings it back under the pool. An instance queued for freeing counts as gone at
+// once: it is never handed out and never counted.
+//
+// An idle instance is out of play: its subtree is disabled (no processing, no input, no physics
+// work), hidden (controls and drawn nodes, hit-zone outlines), its drag shots are switched off,
+// and it is out of the physics world (bodies frozen, shapes disabled). Handed out again, every
+// switch the pool turned is turned back, so the instance is as it was when it was released;
+// where it stands and how fast it moves are the game's to set.
 #include <algorithm>
 #include <string_view>
 #include <vector>
@@ -52,14 +58,24 @@ protected:
     void _enter_tree() override;
 
 private:
-    // An instance, and while it idles the nodes of its subtree whose processing it switched off.
+    // The switches the pool turns on an idle instance's nodes.
+    enum class Switch { Shown, Drawn, Outlined, Aimable, Moving, Colliding };
+    struct Switched {
+        Handle<Node> node;
+        Switch what;
+    };
+    // An instance, and while it idles the mode it had and the switches the pool turned.
     struct Pooled {
         Handle<Node> node;
-        std::vector<Handle<Node>> switched_off;
-        Node* get() const { return node.get(); }
+        ProcessMode mode = ProcessMode::Inherit;
+        std::vector<Switched> switched;
+        // Null once the instance is destroyed or on its way out (queued for freeing).
+        Node* get() const;
     };
 
     Node* make_instance();
+    // Whether `node` or one above it is queued for freeing: it is gone at the end of the frame.
+    static bool leaving(const Node* node);
     static void park(Pooled& pooled);
     static void unpark(Pooled& pooled);
 

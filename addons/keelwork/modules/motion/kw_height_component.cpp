@@ -57,6 +57,8 @@ void KWHeightComponent::advance(double delta) {
 
 void KWHeightComponent::_step(double dt) {
     if (!enabled || !std::isfinite(height) || !std::isfinite(vertical_velocity)) return;
+    // Without a pull toward the ground a throw would never come down, or never stop bouncing.
+    if (!(gravity > 0) || !std::isfinite(gravity)) return;
     if (!_airborne) {
         if (!(height > 0)) return;
         // Set above the ground by hand: it falls from there.
@@ -96,6 +98,8 @@ void KWHeightComponent::_land(double impact) {
 
 void KWHeightComponent::_place_visual() {
     Node2D* visual = visual_path.empty() ? nullptr : get_node_as<Node2D>(visual_path);
+    // Moving the thing, or what holds it, would move it off its place on the ground.
+    if (visual && visual->is_ancestor_of(this)) visual = nullptr;
     if (!visual) {
         _visual.reset();
         return;

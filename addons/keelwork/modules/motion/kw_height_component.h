@@ -22,6 +22,7 @@ public:
     KWHeightComponent();
     const char* kind() const override { return "KWHeightComponent"; }
 
+    // Refused while it is not a positive number: the flight then holds where it is.
     double gravity = 980.0;
     // With none the thing is dead: it lands without bouncing.
     std::shared_ptr<KWBounceProfile> bounce_profile;
@@ -29,7 +30,8 @@ public:
     // While off, the height stays where it is set; the artwork still follows it.
     bool enabled = true;
     double height_scale = 1.0;
-    // The artwork to lift, relative to this component ("../Sprite").
+    // The artwork to lift, relative to this component ("../Sprite"). The thing itself, or
+    // anything above it, is never lifted.
     std::string visual_path;
     double shadow_fade_height = 400.0;
     double shadow_minimum_scale = 0.5;

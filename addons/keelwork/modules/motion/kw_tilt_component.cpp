@@ -13,6 +13,8 @@ constexpr double SETTLED = 1e-6;
 
 KWTiltComponent::KWTiltComponent() : Node("KWTiltComponent") { set_process(true); }
 
+KWTiltComponent::~KWTiltComponent() { _hold_device(false); }
+
 void KWTiltComponent::feed(Vec2 sample) {
     if (!std::isfinite(sample.x) || !std::isfinite(sample.y)) return;
     _raw = sample;
@@ -63,11 +65,25 @@ bool KWTiltComponent::_unhandled_input(const InputEvent& event) {
     return arrow && event.pressed && keyboard_fallback && !has_sensor_reading();
 }
 
-void KWTiltComponent::_enter_tree() { UiRoot::sources_changed(tree()); }
+void KWTiltComponent::_hold_device(bool hold) {
+    if (hold == _holding_device) return;
+    _holding_device = hold;
+    if (hold) TiltSensor::instance().start_device();
+    else TiltSensor::instance().stop_device();
+}
 
-void KWTiltComponent::_exit_tree() { UiRoot::sources_changed(tree()); }
+void KWTiltComponent::_enter_tree() {
+    UiRoot::sources_changed(tree());
+    _hold_device(read_device);
+}
+
+void KWTiltComponent::_exit_tree() {
+    _hold_device(false);
+    UiRoot::sources_changed(tree());
+}
 
 void KWTiltComponent::_process(double delta) {
+    _hold_device(read_device);
     if (read_device) feed(read_device_plane());
     advance(delta);
 }

@@ -5,8 +5,10 @@
 // deflection act on the length of the 2D offset, so the output keeps the offset's direction and
 // carries nothing along an axis the player did not tilt. The rescaled length is shaped as
 // length^response_curve, and the output follows the target exponentially, the same at any frame
-// rate; a smoothing of 0 or less follows at once. Without a sensor it can read the arrow keys:
-// in a tree with a UI root it hands the keys no control took to the tilt sensor.
+// rate; a smoothing of 0 or less follows at once. While it is in the tree with `read_device` on
+// it holds the device's sensor open (the first reader starts it, the last lets it go), so a
+// game without one never touches the hardware. Without a sensor it can read the arrow keys: in
+// a tree with a UI root it hands the keys no control took to the tilt sensor.
 #include "platform/core/geometry.h"
 #include "platform/scene/node.h"
 #include "platform/ui/unhandled_input_receiver.h"
@@ -14,6 +16,7 @@
 class KWTiltComponent : public Node, public UnhandledInputReceiver {
 public:
     KWTiltComponent();
+    ~KWTiltComponent() override;
     const char* kind() const override { return "KWTiltComponent"; }
 
     double full_tilt_fraction = 0.5;
@@ -44,6 +47,10 @@ protected:
     void _exit_tree() override;
 
 private:
+    // Holds the device while it is in the tree and reads it, and lets go otherwise.
+    void _hold_device(bool hold);
+
+    bool _holding_device = false;
     Vec2 _raw;
     Vec2 _zero;
     Vec2 _output;

@@ -1,9 +1,9 @@
 #include "addons/keelwork/modules/panels/kw_highscore_panel.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "addons/keelwork/modules/logic/kw_score_table.h"
+#include "platform/core/log.h"
 #include "platform/ui/ui_translator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/hbox_container.h"
@@ -12,7 +12,7 @@
 
 namespace {
 // Names are clipped by the table already; a tampered row still cannot widen the card past this.
-constexpr std::size_t MAX_SHOWN_NAME_BYTES = 256;
+constexpr int MAX_SHOWN_CHARACTERS = 256;
 constexpr double RANK_WIDTH = 64;
 constexpr double DATE_WIDTH = 230;
 const Color PICKED_INK(1.0, 0.84, 0.38);
@@ -23,15 +23,25 @@ int code_points(std::string_view text) {
     return n;
 }
 
-// A stored score as a whole number; empty for anything that is not a finite number.
+// A stored text as it is shown: its first characters, never split inside one; empty when it is not
+// a text.
+std::string stored_text(const Value& stored) {
+    std::string text = read_string(stored);
+    std::size_t cut = 0;
+    for (int taken = 0; cut < text.size(); ++cut)
+        if ((static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80 && taken++ == MAX_SHOWN_CHARACTERS) break;
+    text.resize(cut);
+    return text;
+}
+
+// A stored score as a whole number, printed in full; empty for anything that is not a finite
+// number.
 std::string score_text(const Value& score) {
     if (score.is_number_integer()) return score.dump();
     if (!score.is_number_float()) return {};
     double v = score.get<double>();
     if (!std::isfinite(v)) return {};
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", std::round(v));
-    return buf;
+    return format_text("%.0f", std::round(v));
 }
 
 StyleBox row_style(bool picked) {
@@ -173,7 +183,7 @@ std::unique_ptr<Control> KWHighscorePanel::_make_row(int place) {
     name->set_h_size_flags(SIZE_EXPAND_FILL);
     name->set_ellipsis(TextEllipsis::End);
     if (claimed) {
-        std::string n = read_string(member(entry, KWScoreTable::KEY_NAME), {}, MAX_SHOWN_NAME_BYTES);
+        std::string n = stored_text(member(entry, KWScoreTable::KEY_NAME));
         if (n.empty()) name->set_text(_unnamed_text, TextKind::Key);
         else name->set_text(std::move(n));
     }
@@ -196,7 +206,7 @@ std::unique_ptr<Control> KWHighscorePanel::_make_row(int place) {
 
     Label* date = cell("Date", _date_variation, TextAlign::Right);
     date->set_custom_minimum_size({DATE_WIDTH, 0});
-    if (claimed) date->set_text(read_string(member(entry, KWScoreTable::KEY_DATE), {}, MAX_SHOWN_NAME_BYTES));
+    if (claimed) date->set_text(stored_text(member(entry, KWScoreTable::KEY_DATE)));
     return row;
 }
 
