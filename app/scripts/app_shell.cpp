@@ -151,7 +151,8 @@ void AppShell::_ready() {
     _render_product_texts();
     _inset_safe_area();
     show_title();
-    // 14. One update check.
+    // 14. One update check; a store listing id of the wrong form is told at once.
+    _store_listing();
     if (auto* check = _version_check.get()) check->check();
     // 15. The game starts now, once everything it may touch is ready.
     if (_game) {
@@ -418,11 +419,23 @@ void AppShell::set_help_button_dimmed(bool dimmed) {
 }
 
 std::string AppShell::update_destination() const {
-    // With a store listing the package address is never handed out; an id of other characters
-    // than the listing form allows hands out nothing.
+    // With a store listing the package address is never handed out.
+    std::string listing = _store_listing();
+    return listing.empty() ? _update_apk_url : listing;
+}
+
+std::string AppShell::_store_listing() const {
+    // One rule for the button's text and its destination: an id of other characters than the
+    // listing form allows is no listing, said once for each id configured.
     const std::string id = AppVersionProtocol::trim_listing_id(config().play_package_id);
-    if (!id.empty()) return AppVersionProtocol::build_store_listing_url(id);
-    return _update_apk_url;
+    if (id.empty()) return {};
+    std::string url = AppVersionProtocol::build_store_listing_url(id);
+    if (url.empty() && id != _refused_listing_id) {
+        _refused_listing_id = id;
+        log_warning("AppConfig: the play_package_id \"%.*s\" is not a store listing id; updates are offered as a download.",
+                    static_cast<int>(std::min<std::size_t>(id.size(), 64)), id.data());
+    }
+    return url;
 }
 
 // ---------------------------------------------------------------- title, play, pause and back
@@ -797,13 +810,20 @@ void AppShell::_render_update_notice() {
     if (auto* label = _child_as<Label>("UI/TitleOverlay/UpdateCard/Column/UpdateLabel"))
         label->set_text(tr_format("UPDATE_AVAILABLE", {Value(_update_version)}));
     if (auto* download = _child_as<Button>("UI/TitleOverlay/UpdateCard/Column/DownloadButton"))
-        download->set_text_key(AppVersionProtocol::trim_listing_id(config().play_package_id).empty() ? "UPDATE_DOWNLOAD"
-                                                                                              : "UPDATE_VIA_PLAY");
+        download->set_text_key(_store_listing().empty() ? "UPDATE_DOWNLOAD" : "UPDATE_VIA_PLAY");
 }
 
 void AppShell::_set_update_notice_visible(bool visible) {
     for (const char* path : {"UI/TitleOverlay/UpdateDim", "UI/TitleOverlay/UpdateCard"})
         if (auto* c = _child_as<Control>(path)) c->set_visible(visible);
+    // The pause card lies under the title card, so the title's buttons answer during a pause; the
+    // notice blocks those buttons anyway, and while it shows the pause card lies over it.
+    auto* pause = _pause_card.get();
+    auto* title = _title_card.get();
+    if (!pause || !title || pause->parent() != title->parent()) return;
+    const int title_at = title->index_in_parent();
+    const bool over = pause->index_in_parent() > title_at;
+    if (visible != over) title->parent()->move_child(pause, title_at);
 }
 
 void AppShell::_on_update_download() {

@@ -176,6 +176,8 @@ private:
     void _on_update_available(const std::string& version, const std::string& notes, const std::string& apk_url);
     void _on_check_failed(const std::string& reason);
     void _render_update_notice();
+    // The store listing address of the configured id; "" for none or an id of another form.
+    std::string _store_listing() const;
     void _set_update_notice_visible(bool visible);
     void _on_update_download();
     void _on_update_later();
@@ -212,6 +214,7 @@ private:
     Name _picker_owner = PICKER_OWNER_LANGUAGE;
     std::string _update_version;
     std::string _update_apk_url;
+    mutable std::string _refused_listing_id;
     std::shared_ptr<Tween> _help_fade;
     bool _menu_layout_queued = false;
     int _help_page = 0;

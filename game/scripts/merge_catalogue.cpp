@@ -59,6 +59,7 @@ std::shared_ptr<MergeCatalogue> MergeCatalogue::from_record(const Value& v) {
         Name id = read_name(entry);
         std::shared_ptr<const MergeChain> chain;
         if (!id.empty()) chain = loader.load<MergeChain>(std::string(CHAIN_FOLDER) + "/" + id.str());
+        if (!id.empty() && !chain) ++catalogue->_unloaded_chains;
         catalogue->add_chain(std::move(chain));
     }
     std::vector<Name> starting;

@@ -28,6 +28,8 @@ public:
 
     const std::vector<std::shared_ptr<const MergeChain>>& chains() const { return _chains; }
     const std::vector<Name>& starting_chains() const { return _starting_chains; }
+    // How many chains the record names whose own record did not load (a damaged install).
+    int unloaded_chains() const { return _unloaded_chains; }
 
     const MergeChain* chain(Name id) const;
     bool has_chain(Name id) const { return chain(id) != nullptr; }
@@ -46,4 +48,5 @@ private:
     std::vector<std::shared_ptr<const MergeChain>> _chains;
     std::vector<Name> _starting_chains;
     std::unordered_map<Name, const MergeChain*> _by_id;
+    int _unloaded_chains = 0;
 };

@@ -49,6 +49,8 @@ void MergeGame::_enter_level(int index) {
         catalogue = definition->load_catalogue();
         track = definition->load_track();
     }
+    _isle_loaded_whole = definition && (definition->catalogue_path.empty() || catalogue) &&
+                         (definition->track_path.empty() || track) && (!catalogue || catalogue->unloaded_chains() == 0);
     progression.configure(track ? track->size() : 0);
     orders = OrderBook(catalogue, _seed);
 }

@@ -99,6 +99,11 @@ public:
     void start_new();
     bool advance_level();
 
+    // Whether every record of the current isle loaded: its catalogue, its track and each chain the
+    // catalogue names. When one did not, reading a record has dropped what it could not draw, and
+    // writing the game back would make a damaged install's loss permanent.
+    bool isle_loaded_whole() const { return _isle_loaded_whole; }
+
     // The game record.
     Value to_save() const;
     // True when the record was restored; false when a new game was started instead.
@@ -138,4 +143,5 @@ private:
     int _announced_maximum;
     // While a record is read, discoveries are stored without being announced.
     bool _quiet = false;
+    bool _isle_loaded_whole = false;
 };

@@ -12,6 +12,7 @@
 #include "platform/scene/scene_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/ui_root.h"
 #include "tests/app/shell_fixture.h"
 #include "tests/app/update_server.h"
 
@@ -144,16 +145,80 @@ TEST_F(UpdateNotice, SwitchedOffTheShellStaysOffline) {
     EXPECT_FALSE(app->log().contains("Version check:"));
 }
 
+// The button's text and where it leads follow one rule: a listing id of the listing form sends the
+// player to the store; any other id is no listing, said once in the log, and the package is
+// offered as a download.
 TEST_F(UpdateNotice, AStoreListingIsHandedOutOnlyInItsOwnForm) {
-    Value config = probe_config();
-    config["play_package_id"] = " com.pellwick.wendmoor&referrer=x ";
-    boot(config);
-    app->node_as<AppVersionCheck>("VersionCheck")->update_available.emit("2.0.0", "", updates.apk_url("2.0.0"));
-    // Neither the unchecked listing nor the package, which the store forbids offering beside it.
-    EXPECT_EQ(shell()->update_destination(), "");
-    Device::instance().set_url_opener([](const std::string&) { return true; });
-    tap("UI/TitleOverlay/UpdateCard/Column/DownloadButton");
-    EXPECT_TRUE(Device::instance().opened_urls().empty());
+    struct Case {
+        const char* id;
+        bool listing;
+    };
+    const Case cases[] = {
+        {" com.pellwick.wendmoor ", true},
+        {"com.pellwick-wendmoor", false},
+        {" com.pellwick.wendmoor&referrer=x ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Value config = probe_config();
+        config["play_package_id"] = c.id;
+        boot(config, Value::parse(R"({"locale": "en"})"));
+        auto* check = app->node_as<AppVersionCheck>("VersionCheck");
+        check->update_available.emit("2.0.0", "", updates.apk_url("2.0.0"));
+        check->update_available.emit("2.0.1", "", updates.apk_url("2.0.1"));
+        step();
+        const std::string expected = c.listing ? "market://details?id=com.pellwick.wendmoor" : updates.apk_url("2.0.1");
+        EXPECT_EQ(shell()->update_destination(), expected);
+        EXPECT_EQ(app->node_as<Button>("UI/TitleOverlay/UpdateCard/Column/DownloadButton")->shown_text(),
+                  c.listing ? "GET IT ON GOOGLE PLAY" : "DOWNLOAD");
+        Device::instance().set_url_opener([](const std::string&) { return true; });
+        tap("UI/TitleOverlay/UpdateCard/Column/DownloadButton");
+        tap("UI/TitleOverlay/UpdateCard/Column/DownloadButton");
+        EXPECT_EQ(Device::instance().opened_urls(), (std::vector<std::string>{expected, expected}));
+        EXPECT_EQ(app->log().count(LogLevel::Warning, "is not a store listing id"), c.listing ? 0 : 1);
+        app.reset();
+        Device::instance().reset();
+    }
+}
+
+// A pause raised on the title while the notice shows: the pause card lies over the notice, which
+// waits beneath it and is there again once the pause ends. Without a notice the title's buttons
+// stay usable over a pause.
+TEST_F(UpdateNotice, APauseCardStaysOverTheNoticeWhichWaitsBeneathIt) {
+    boot(probe_config(), Value::parse(R"({"locale": "en"})"));
+    auto* check = app->node_as<AppVersionCheck>("VersionCheck");
+    check->update_available.emit("2.0.0", "", updates.apk_url("2.0.0"));
+    step();
+    ASSERT_TRUE(shows("UI/TitleOverlay/UpdateCard"));
+    UiRoot* ui = UiRoot::of(&app->tree());
+    ASSERT_NE(ui, nullptr);
+    auto on_top = [&](const char* path) {
+        const Vec2 at = control(path)->global_rect().center();
+        return ui->control_at(at) == control(path);
+    };
+    app->background();
+    step();
+    ASSERT_TRUE(shell()->is_interrupted());
+    ASSERT_TRUE(shows("UI/PauseOverlay"));
+    for (const char* b : {"UI/PauseOverlay/ResumeButton", "UI/PauseOverlay/SettingsButton", "UI/PauseOverlay/QuitButton"})
+        EXPECT_TRUE(on_top(b)) << b;
+    EXPECT_TRUE(shows("UI/TitleOverlay/UpdateCard")) << "it waits beneath";
+    app->foreground();
+    step();
+    tap("UI/PauseOverlay/ResumeButton");
+    step();
+    EXPECT_FALSE(shell()->is_interrupted());
+    EXPECT_TRUE(shows("UI/TitleOverlay/UpdateCard"));
+    EXPECT_TRUE(on_top("UI/TitleOverlay/UpdateCard/Column/LaterButton"));
+
+    // Put away, a pause lies under the title again and Play still answers.
+    tap("UI/TitleOverlay/UpdateCard/Column/LaterButton");
+    step();
+    app->background();
+    step();
+    ASSERT_TRUE(shows("UI/PauseOverlay"));
+    EXPECT_TRUE(on_top("UI/TitleOverlay/PlayButton"));
+    EXPECT_TRUE(on_top("UI/TitleOverlay/SettingsButton"));
 }
 
 }  // namespace

@@ -179,4 +179,56 @@ TEST(EffectsScreens, BadgeAndGlossThenTheLevelIntroOverThem) {
     EXPECT_TRUE(matches_golden(*shot, "tests/fxmods/goldens/level_intro.png"));
 }
 
+// Pixels of a screenshot region (layout units) that stand out from the dark field.
+int marked_pixels(const Image& shot, const Rect2& layout) {
+    const double scale = shot.width() / 1080.0;
+    const Color field(0.07, 0.09, 0.14);
+    int n = 0;
+    for (int y = int(layout.top() * scale); y < int(layout.bottom() * scale); ++y)
+        for (int x = int(layout.left() * scale); x < int(layout.right() * scale); ++x) {
+            Color c = shot.color_at(x, y);
+            n += std::abs(c.r - field.r) + std::abs(c.g - field.g) + std::abs(c.b - field.b) > 0.1;
+        }
+    return n;
+}
+
+TEST(EffectsScreens, MarksShowWhereverTheyStandAndOnlyTheScreenCostsPixels) {
+    KWDustPuffComponent* far = nullptr;
+    KWConfettiBurstComponent* confetti = nullptr;
+    ModuleScreen s([&](Control& root) {
+        // A field scrolled far to the left: its marks stand well past the plane's first screen.
+        auto* scrolled = root.make_child<Node2D>("Scrolled");
+        scrolled->set_position({-3000, 0});
+        auto* dust = scrolled->make_child<KWDustPuffComponent>();
+        dust->random.seed(3);
+        dust->puff({3540, 1400}, 900);
+        auto* marks = scrolled->make_child<KWEffectsLayer>();
+        marks->random.seed(9);
+        marks->add_flash({3250, 800}, 90, Color(1.0, 0.85, 0.3));
+        marks->add_pop({3830, 800}, 110, Color(0.4, 0.8, 1.0));
+        far = root.make_child<KWDustPuffComponent>();
+        far->puff({1e6, 1e6}, 900);
+        // A burst that lives long enough to fall far below where it was fired.
+        confetti = root.make_child<KWConfettiBurstComponent>();
+        confetti->random.seed(5);
+        confetti->set_lifetime(8);
+        confetti->burst({540, 200});
+    });
+    ASSERT_TRUE(s.app.booted());
+    s.app.step(6);
+    auto shot = s.app.screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_GT(marked_pixels(*shot, {380, 1260, 320, 300}), 200) << "the dust";
+    EXPECT_GT(marked_pixels(*shot, {110, 660, 280, 280}), 200) << "the flash";
+    EXPECT_GT(marked_pixels(*shot, {670, 640, 320, 320}), 100) << "the pop";
+    // A mark a million pixels away is drawn nowhere and asks for no pixels.
+    EXPECT_EQ(far->get_active_count(), 14);
+    EXPECT_EQ(far->layer().pixel_size(), Vec2i(0, 0));
+    s.app.step(300);  // 5 s in, still opaque, falling
+    shot = s.app.screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_GT(confetti->get_active_particle_count(), 0);
+    EXPECT_GT(marked_pixels(*shot, {0, 1000, 1080, 920}), 500) << "the confetti low on the screen";
+}
+
 }  // namespace

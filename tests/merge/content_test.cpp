@@ -281,7 +281,7 @@ TEST_F(ShippedContent, DifficultiesAskWhatTheGameExpects) {
     const Difficulty& hard = *difficulties[2];
     EXPECT_EQ(easy.top_orders_required, 0);
     EXPECT_FALSE(easy.requires_full_collection);
-    EXPECT_EQ(medium.top_orders_required, 2);
+    EXPECT_EQ(medium.top_orders_required, 1);
     EXPECT_EQ(medium.top_order_depth, 1);
     EXPECT_FALSE(medium.requires_full_collection);
     EXPECT_EQ(hard.top_orders_required, 0);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/core/files.h"
 #include "platform/core/json.h"
 #include "tests/merge/game_fixture.h"
 #include "tests/merge/merge_fixtures.h"
@@ -235,6 +236,38 @@ TEST_F(RecordTest, AnOrderTheBoardCouldNeverHoldIsDrawnAnew) {
         ASSERT_TRUE(o);
         EXPECT_EQ(o->coins == 999 && o->stars == 9, c.kept);
         EXPECT_LE(o->total_needed(), g->board.capacity() - 3);
+    }
+}
+
+TEST_F(RecordTest, AnIsleWhoseRecordsDidNotAllLoadSaysSo) {
+    const Value record = played_record();
+    auto whole = read(record);
+    EXPECT_TRUE(whole->isle_loaded_whole());
+    const int whole_pieces = pieces(*whole);
+    whole.reset();
+    struct Case {
+        const char* name;
+        std::string path;
+        bool drops_pieces;
+    } cases[] = {
+        {"a chain cut in half", "game/resources/chains/b", true},
+        {"the track cut in half", "isles/one_track", false},
+        {"the catalogue cut in half", "isles/one_catalogue", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = fixture.files.root() / (c.path + ".json");
+        const std::string text = read_file(file, 1 << 20).data;
+        fixture.files.write(c.path, text.substr(0, text.size() / 2));
+        auto g = fixture.game(9);
+        g->from_save(record);
+        EXPECT_FALSE(g->isle_loaded_whole());
+        if (c.drops_pieces) {
+            EXPECT_LT(pieces(*g), whole_pieces) << "the repair dropped what it could not draw";
+        }
+        g.reset();
+        fixture.files.write(c.path, text);
+        EXPECT_TRUE(read(record)->isle_loaded_whole());
     }
 }
 

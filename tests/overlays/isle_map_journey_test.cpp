@@ -235,11 +235,11 @@ protected:
     void SetUp() override { set_up_app_services(); }
 
     // A one-isle world whose painting has this size and sockets at these points.
-    Rect2 fit(Vec2i painting, const std::string& steps) {
+    Rect2 fit(Vec2i painting, const std::string& steps, const std::string& more = "") {
         journey = std::make_unique<ScratchJourney>(std::vector<ScratchJourney::World>{{{2}, painting}});
         const std::string art = painting.x > 0 ? "art/world_1.png" : "";
-        journey->write("map_1", R"({"type": "world_map", "art_path": ")" + art + R"(", "isles": [{"steps": )" + steps +
-                                    "}]}");
+        journey->write("map_1", R"({"type": "world_map", "art_path": ")" + art + R"(", )" + more + R"("isles": [{"steps": )" +
+                                    steps + "}]}");
         auto worlds = journey->reload();
         game = MergeGame::in_worlds(worlds->playable(), 5);
         game->start_new();
@@ -278,10 +278,19 @@ TEST_F(PaintingFit, SocketsThatWouldNotFitShrinkThePaintingUntilTheFarthestTouch
 }
 
 TEST_F(PaintingFit, NeverBelowNineTenthsOfTheFittingScale) {
-    const Rect2 art = fit({600, 1200}, "[[0.3, -0.2], [0.6, 1.2]]");
+    // Placements are shares of the painting, so the floor binds only where the painting has nearly
+    // the canvas's own shape and the widest sockets stand on both its edges.
+    fit({600, 1200}, "[[0.5, 0.5]]");
     const Rect2 v = map->visible_rect();
-    const double contain = std::min(v.size.x / 600, v.size.y / 1200);
-    EXPECT_NEAR(art.size.y, 1200 * 0.9 * contain, 1e-6);
+    host.screen->remove_child(map);
+    game.reset();
+    journey.reset();
+    const int w = 1500;
+    const int h = static_cast<int>(std::lround(w / (v.size.x / v.size.y * 1.002)));
+    const Rect2 art = fit({w, h}, "[[0.3, 0.0], [0.6, 1.0]]", R"("socket_radius": 0.06, )");
+    ASSERT_EQ(map->visible_rect(), v);
+    const double contain = std::min(v.size.x / w, v.size.y / h);
+    EXPECT_NEAR(art.size.y, h * 0.9 * contain, 1e-6);
 }
 
 TEST_F(PaintingFit, SocketAreasAndTheFadeMakeRoomForEachOther) {

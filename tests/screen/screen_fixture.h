@@ -145,6 +145,18 @@ public:
         step(2);
     }
 
+    // The build's data tree linked file by file under `root`, so a test can damage one file of
+    // an install and leave the rest as shipped.
+    static void mirror_data(const std::filesystem::path& root) {
+        namespace fs = std::filesystem;
+        const fs::path data = binary_dir() / "data";
+        for (const auto& entry : fs::recursive_directory_iterator(data)) {
+            const fs::path target = root / entry.path().lexically_relative(data);
+            if (entry.is_directory()) fs::create_directories(target);
+            else fs::create_symlink(entry.path(), target);
+        }
+    }
+
     void write_settings(const Value& values) {
         Value doc = Value::object();
         doc["schema_version"] = 1;

@@ -119,7 +119,9 @@ TEST_F(ScreenPictures, TheRestoreRowInEachState) {
         play();
         arrange_mid_game();
         picture("restore_restoring_disabled" + suffix);
-        game().stars = 40;
+        // Just enough for the whole track, so none are left once it is paid.
+        game().stars = 0;
+        for (int s = 0; s < game().track->size(); ++s) game().stars += game().track->step(s)->stars;
         refresh();
         picture("restore_restoring_enabled" + suffix);
         while (game().restore()) {

@@ -173,6 +173,50 @@ TEST_F(ScreenSaving, EnergyComesBackFromTheClockWhileTheGameIsClosed) {
     EXPECT_EQ(shown("Game/Safe/Layout/Hud/Row/Energy/Value"), std::to_string(left + 50) + "/60");
 }
 
+TEST_F(ScreenSaving, ADamagedRecordOfTheIsleNeverCostsTheStoredGame) {
+    const auto damaged = dir / "damaged";
+    mirror_data(damaged);
+    const auto cut = damaged / "game/resources/chains/driftwood.json";
+    const std::string text = read_file(cut, 1 << 20).data;
+    std::filesystem::remove(cut);
+    std::ofstream(cut) << text.substr(0, text.size() / 2);
+    const Value settings = finished_tour_settings();
+    const Value record = member(settings, BenchScreen::SAVE_KEY.str());
+    ASSERT_NE(dump_json(record["board"]).find("driftwood"), std::string::npos);
+
+    boot(settings, {"--data-root", damaged.string()});
+    play();
+    EXPECT_EQ(dump_json(game().to_save()["board"]).find("driftwood"), std::string::npos)
+        << "the repair drops the pieces of the chain that did not load";
+    // Played on: a change, its write, a pause and a setting of the shell.
+    count_game_writes();
+    Cell source = NO_CELL;
+    for (int i = 0; i < game().board.capacity() && source.x < 0; ++i) {
+        const BoardItem* item = game().board.item_at(game().board.cell_of(i));
+        if (item && item->is_generator) source = game().board.cell_of(i);
+    }
+    ASSERT_GE(source.x, 0) << "the other chain's source is still there to play";
+    const int free_before = game().board.free_squares();
+    tap_cell(source);
+    EXPECT_EQ(game().board.free_squares(), free_before - 1);
+    wait(2.0);
+    shell()->request_pause(Name("background"));
+    step();
+    shell()->set_setting(AppSettings::KEY_MUSIC_VOLUME, 0.25);
+    EXPECT_EQ(game_writes, 0);
+    EXPECT_EQ(read_real(member(stored(), AppSettings::KEY_MUSIC_VOLUME.str()), 0), 0.25);
+    EXPECT_EQ(stored_game(), record);
+    EXPECT_EQ(app->log().count(LogLevel::Warning, "the game is not saved while it is played"), 1);
+    app.reset();
+
+    // The next start with the install whole finds every piece.
+    boot_and_play(false);
+    EXPECT_EQ(game().to_save()["board"], record["board"]);
+    tap_cell({0, 0});
+    shell()->request_pause(Name("background"));
+    EXPECT_NE(stored_game(), record) << "a whole isle writes again";
+}
+
 TEST_F(ScreenSaving, PlayIsPressedOnceTheTitleIsUpWhenAsked) {
     boot(finished_tour_settings(), {"--play"});
     step(2);

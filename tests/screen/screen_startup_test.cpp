@@ -8,6 +8,9 @@
 #include "game/scripts/merge_item.h"
 #include "game/scripts/ui/bench_scene.h"
 #include "platform/audio/audio_stream_player.h"
+#include "tests/support/child_process.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -74,6 +77,38 @@ TEST_F(ScreenStartup, AnEmptyOrUnreadableRecordStartsANewGameWithTheTour) {
         EXPECT_LT(game().board.free_squares(), game().board.capacity()) << record;
         app.reset();
     }
+}
+
+TEST_F(ScreenStartup, NamedPipesWhereFilesShouldBeNeitherHangTheAppNorStopPlay) {
+    namespace fs = std::filesystem;
+    const auto data = dir / "data";
+    mirror_data(data);
+    fs::create_directories(home());
+    // The settings file, a record, a translation table, a picture and a sound, each a pipe.
+    const fs::path pipes[] = {home() / "app_settings.json", data / "game/resources/chains/seed.json",
+                              data / "game/localization/strings.csv", data / "assets/game/art/chains/shell/1.png",
+                              data / "assets/game/audio/sfx/merge.mp3"};
+    for (const auto& p : pipes) {
+        fs::remove(p);
+        ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0) << p;
+    }
+    // Each was opened in a way that waits for a writer before: run the app where a hang can be stopped.
+    auto outcome = run_in_child([&]() -> std::string {
+        boot(Value(), {"--data-root", data.string()});
+        if (!screen()) return "no game screen";
+        play();
+        if (!part("Game")->is_visible_in_tree()) return "play did not begin";
+        step(30);
+        std::string wrong;
+        for (const auto& p : pipes)
+            if (app->log().count(LogLevel::Warning, p.string() + " is not a regular file") < 1)
+                wrong += p.filename().string() + " was not named as no regular file; ";
+        app.reset();
+        return wrong;
+    }, 30.0);
+    ASSERT_TRUE(outcome.finished) << "the app hung";
+    EXPECT_EQ(outcome.failure, "");
+    for (const auto& p : pipes) EXPECT_TRUE(fs::is_fifo(fs::symlink_status(p))) << p << " was replaced";
 }
 
 TEST_F(ScreenStartup, AppliesTheStoredDifficultyClampedAndClaimsTheSettingsRow) {

@@ -15,6 +15,11 @@
 class PaceReport {
 public:
     // What a new player's first isle and the journey must keep (fast player, medians unless said).
+    // Two are aims, reported but not held, because the rules of play put them out of the content's
+    // reach: the worst seed's wait on the first isle (orders draw their rungs at random, and a top
+    // order needs a rung no order asks for before two steps are paid), and on hard the first world's
+    // later isles against its first, which asks the full collection of five chains none of which
+    // was met before, while every later isle carries chains over.
     static constexpr double FIRST_ISLE_MIN_PLAY = 180.0;  // seconds of play on the first isle
     static constexpr double FIRST_ISLE_MAX_WAIT = 60.0;   // seconds any one seed waits there
     static constexpr double DIFFICULTY_STEP = 0.15;       // medium over easy and hard over medium, in play

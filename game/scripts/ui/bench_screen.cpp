@@ -401,6 +401,16 @@ void BenchScreen::_mark_dirty() { _save_due = SAVE_DELAY; }
 void BenchScreen::_write_save() {
     _save_due = 0;
     if (!_shell || !_game) return;
+    // With a record of the isle damaged, the repaired game lacks what that record would have let
+    // it draw: the stored game waits, whole, for a start with the install whole again. The rest
+    // of the settings file is still written, with the stored game as it is.
+    if (!_game->isle_loaded_whole()) {
+        if (!_told_record_held)
+            log_warning("Wendmoor: a record of this isle did not load, so the game is not saved while it is played; "
+                        "the stored game is kept for the next start.");
+        _told_record_held = true;
+        return;
+    }
     _shell->set_setting(SAVE_KEY, save_record());
 }
 

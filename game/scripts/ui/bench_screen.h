@@ -276,6 +276,7 @@ private:
     std::vector<TextStyle> _font_warmups;
     bool _started = false;
     bool _leaving_done = false;
+    bool _told_record_held = false;
     bool _play_asked = false;
 
     // Tour.

@@ -17,15 +17,16 @@ constexpr std::array<Color, 6> PALETTE{Color(0.98, 0.36, 0.42), Color(1.0, 0.76,
 }  // namespace
 
 KWConfettiBurstComponent::KWConfettiBurstComponent() : KWDrawnNode2D("ConfettiBurst") {
-    // Around the origin, as far as a throw goes up and out and then flutters down.
-    set_draw_area({-640, -700, 1280, 1300});
+    _set_reach({});
     _particles.reserve(DEFAULT_PARTICLE_COUNT);
 }
 
 void KWConfettiBurstComponent::set_particle_count(int count) { _particle_count = std::max(0, count); }
 
 void KWConfettiBurstComponent::set_lifetime(double seconds) {
-    if (seconds > 0 && std::isfinite(seconds)) _lifetime = seconds;
+    if (!(seconds > 0) || !std::isfinite(seconds)) return;
+    _lifetime = seconds;
+    if (!_particles.empty()) _set_reach(_flight_reach());
 }
 
 void KWConfettiBurstComponent::burst(Vec2 origin) {
@@ -48,6 +49,7 @@ void KWConfettiBurstComponent::burst(Vec2 origin) {
         _particles.push_back(p);
     }
     _content_moved(_bounds());
+    _set_reach(_flight_reach());
     set_process(!_particles.empty());
 }
 
@@ -55,6 +57,28 @@ int KWConfettiBurstComponent::get_active_shape_count() const {
     bool seen[SHAPE_KINDS] = {false, false, false};
     for (const Particle& p : _particles) seen[static_cast<int>(p.shape)] = true;
     return seen[0] + seen[1] + seen[2];
+}
+
+Rect2 KWConfettiBurstComponent::_flight_reach() const {
+    // Each piece drifts toward the fall at TERMINAL: x runs one way only, and y has at most one
+    // turn (the top of a throw), so its extremes over the time left are the ends and that turn.
+    const double left = std::max(0.0, _lifetime - _age);
+    const double terminal = GRAVITY / DRAG;
+    Rect2 r;
+    for (const Particle& p : _particles) {
+        auto at = [&](double t) {
+            double glide = (1 - std::exp(-DRAG * t)) / DRAG;
+            return Vec2(p.position.x + p.velocity.x * glide, p.position.y + terminal * t + (p.velocity.y - terminal) * glide);
+        };
+        Vec2 end = at(left);
+        double top = std::min(p.position.y, end.y);
+        if (p.velocity.y < 0) top = std::min(top, at(std::min(left, std::log((terminal - p.velocity.y) / terminal) / DRAG)).y);
+        double reach = p.size + 2;
+        double l = std::min(p.position.x, end.x), rr = std::max(p.position.x, end.x);
+        double b = std::max(p.position.y, end.y);
+        r = r.merge({l - reach, top - reach, rr - l + 2 * reach, b - top + 2 * reach});
+    }
+    return r;
 }
 
 Rect2 KWConfettiBurstComponent::_bounds() const {
@@ -71,6 +95,7 @@ void KWConfettiBurstComponent::_process(double delta) {
     if (_age >= _lifetime) {
         _particles.clear();
         _content_moved({});
+        _set_reach({});
         set_process(false);
         return;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // A reusable burst of confetti fired at a point: ribbons, discs and stars thrown upward, fluttering
 // down and gone once `lifetime` has passed. A new burst replaces what is still in the air. The
-// particles are drawn into the component's one layer, redrawn only where they were or are, and
-// at rest the component does no per-frame work and is left out of the frame.
+// particles are drawn into the component's one layer, redrawn only where they were or are; the
+// layer covers everywhere the burst can fly within its lifetime, as far as the screen shows it.
+// At rest the component does no per-frame work and is left out of the frame.
 #include <vector>
 
 #include "addons/keelwork/modules/effects/kw_drawn_node_2d.h"
@@ -45,6 +46,8 @@ private:
         Color color;
     };
     Rect2 _bounds() const;
+    // Everywhere the pieces in the air can be drawn from now until the lifetime ends.
+    Rect2 _flight_reach() const;
 
     std::vector<Particle> _particles;
     int _particle_count = DEFAULT_PARTICLE_COUNT;

@@ -1,7 +1,33 @@
 #include "addons/keelwork/modules/effects/kw_drawn_node_2d.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/layout_size.h"
 #include "platform/render/canvas.h"
 #include "platform/ui/ui_root.h"
+
+namespace {
+// Screen pixels (layout units) the area is snapped to and keeps around its marks, so that it
+// changes seldom.
+constexpr double AREA_GRID = 64;
+
+bool finite(const Rect2& r) {
+    return std::isfinite(r.position.x) && std::isfinite(r.position.y) && std::isfinite(r.size.x) &&
+           std::isfinite(r.size.y);
+}
+
+bool holds(const Rect2& outer, const Rect2& inner) {
+    return inner.left() >= outer.left() && inner.top() >= outer.top() && inner.right() <= outer.right() &&
+           inner.bottom() <= outer.bottom();
+}
+
+Rect2 snapped_out(const Rect2& r, double grid) {
+    double l = std::floor(r.left() / grid) * grid, t = std::floor(r.top() / grid) * grid;
+    double rr = std::ceil(r.right() / grid) * grid, b = std::ceil(r.bottom() / grid) * grid;
+    return {l, t, rr - l, b - t};
+}
+}  // namespace
 
 KWDrawnNode2D::KWDrawnNode2D(std::string name) : Node2D(std::move(name)) {
     _layer = std::make_unique<Layer>([this](Canvas& canvas) {
@@ -47,6 +73,25 @@ void KWDrawnNode2D::_set_content(const Rect2& now) {
     _content = now;
 }
 
+void KWDrawnNode2D::_set_reach(const Rect2& reach) {
+    _follows_reach = true;
+    _reach = reach;
+}
+
+bool KWDrawnNode2D::_fit_area(const Transform2D& g) {
+    if (!(std::abs(g.determinant()) > 1e-12)) return false;
+    const Rect2 screen = g.inverse().xform_rect({0, 0, double(LAYOUT_WIDTH), double(LAYOUT_HEIGHT)});
+    const Rect2 want = _reach.intersection(screen);
+    if (want.empty() || !finite(want) || !finite(screen)) return false;
+    // The grid in the node's own units, so that it stays a few screen pixels at any scale.
+    const double grid = AREA_GRID / std::max(g.scale().x, std::abs(g.scale().y));
+    if (!(grid > 0) || !std::isfinite(grid)) return false;
+    const Rect2 needed = snapped_out(want, grid);
+    bool fits = holds(_area, want) && _area.size.x <= 2 * needed.size.x + grid && _area.size.y <= 2 * needed.size.y + grid;
+    if (!fits) set_draw_area(snapped_out(want.grow(grid), grid).intersection(snapped_out(screen, grid)));
+    return true;
+}
+
 bool KWDrawnNode2D::collect_layers(std::vector<Layer*>& out) {
     if (!_visible) return false;
     _before_draw();
@@ -54,6 +99,7 @@ bool KWDrawnNode2D::collect_layers(std::vector<Layer*>& out) {
     // redraw still pending when it comes back.
     if (_tracks_content && _content.empty()) return true;
     const Transform2D& g = global_transform();
+    if (_follows_reach && !_fit_area(g)) return true;
     _layer->set_rect({g.xform(_area.position), _area.size});
     _layer->set_pivot({});
     if (g.is_axis_aligned() && g.a > 0 && g.d > 0) {

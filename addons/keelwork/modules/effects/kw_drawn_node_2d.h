@@ -56,17 +56,28 @@ protected:
     // caller names what to redraw itself.
     void _set_content(const Rect2& now);
     const Rect2& _content_bounds() const { return _content; }
+    // For drawings whose marks may stand anywhere in the plane: from now on the draw area
+    // follows `reach`, everywhere the marks may be drawn until they next change, cut to what the
+    // screen shows of the plane. It changes only when the marks outgrow it or shrink well inside
+    // it, or the node moves on screen far enough, so a moving mark costs no new pixels; a mark
+    // off the screen asks for none at all.
+    void _set_reach(const Rect2& reach);
 
     void _enter_tree() override;
     void _exit_tree() override;
 
 private:
     void _order_changed();
+    // Fits the draw area to the reach for this placement on screen; false when nothing of the
+    // reach is on screen.
+    bool _fit_area(const Transform2D& global);
 
     std::unique_ptr<Layer> _layer;
     Rect2 _area;
     Rect2 _content;
+    Rect2 _reach;
     bool _tracks_content = false;
+    bool _follows_reach = false;
     bool _visible = true;
     bool _behind = false;
     Color _modulate{1, 1, 1, 1};

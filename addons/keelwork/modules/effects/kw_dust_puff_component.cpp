@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/input/layout_size.h"
 #include "platform/render/canvas.h"
 
 namespace {
@@ -15,7 +14,7 @@ constexpr double GROWTH = 1.8;      // a speck ends this many times its size
 }  // namespace
 
 KWDustPuffComponent::KWDustPuffComponent() : KWDrawnNode2D("DustPuffs") {
-    set_draw_area({0, 0, LAYOUT_WIDTH, LAYOUT_HEIGHT});
+    _set_reach({});
     _specks.reserve(4 * DEFAULT_MOST_SPECKS);
 }
 
@@ -48,8 +47,24 @@ int KWDustPuffComponent::puff(Vec2 point, double speed, Vec2 direction) {
         _specks.push_back(s);
     }
     _content_moved(_bounds());
+    _set_reach(_reach_of_specks());
     set_process(true);
     return n;
+}
+
+Rect2 KWDustPuffComponent::_reach_of_specks() const {
+    // Drag brings a speck to rest within velocity / DRAG of where it is, at any step size, and
+    // settling adds at most what it gives in the life left, glided out the same way.
+    Rect2 r;
+    for (const Speck& s : _specks) {
+        double left = std::max(0.0, s.life - s.age);
+        Vec2 glide = s.velocity / DRAG;
+        double reach = s.size * GROWTH + 2;
+        double l = std::min(0.0, glide.x), rr = std::max(0.0, glide.x);
+        double t = std::min(0.0, glide.y), b = std::max(0.0, glide.y) + SETTLE * left / DRAG;
+        r = r.merge({s.position.x + l - reach, s.position.y + t - reach, rr - l + 2 * reach, b - t + 2 * reach});
+    }
+    return r;
 }
 
 Rect2 KWDustPuffComponent::_bounds() const {
@@ -71,8 +86,12 @@ void KWDustPuffComponent::_process(double delta) {
         s.velocity.y += SETTLE * delta;
         s.age += delta;
     }
+    size_t before = _specks.size();
     std::erase_if(_specks, [](const Speck& s) { return s.age >= s.life; });
     _content_moved(_bounds());
+    // Where the specks can still go only shrinks as they fly, so it is worked out again only
+    // when some have gone.
+    if (_specks.size() != before) _set_reach(_reach_of_specks());
     if (_specks.empty()) set_process(false);
 }
 

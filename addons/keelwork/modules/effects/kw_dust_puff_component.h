@@ -2,7 +2,8 @@
 // A landing throws dust: none for a soft one, more specks the harder it lands, never more than
 // `most_specks` from one puff. Specks fly out along the given direction, slow down in the air,
 // grow and fade, and every speck of a puff is gone within a second. Drawn into one layer that is
-// redrawn only where specks were or are, and left out of the frame once the air is clear.
+// redrawn only where specks were or are, covers wherever they can still fly on screen (any point
+// of the plane), and is left out of the frame once the air is clear.
 #include <vector>
 
 #include "addons/keelwork/modules/effects/kw_drawn_node_2d.h"
@@ -45,6 +46,8 @@ private:
         double age = 0, life = 1, size = 6;
     };
     Rect2 _bounds() const;
+    // Everywhere the specks in the air can still be drawn.
+    Rect2 _reach_of_specks() const;
 
     std::vector<Speck> _specks;
     int _most_specks = DEFAULT_MOST_SPECKS;

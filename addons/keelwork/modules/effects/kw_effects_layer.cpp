@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/input/layout_size.h"
 #include "platform/render/canvas.h"
 #include "platform/render/stroke.h"
 
@@ -20,7 +19,7 @@ Rect2 around(Vec2 p, double r) { return {p.x - r, p.y - r, 2 * r, 2 * r}; }
 }  // namespace
 
 KWEffectsLayer::KWEffectsLayer() : KWDrawnNode2D("EffectsLayer") {
-    set_draw_area({0, 0, LAYOUT_WIDTH, LAYOUT_HEIGHT});
+    _set_reach({});
     _flashes.reserve(16);
     _pops.reserve(16);
     set_process(true);
@@ -54,6 +53,7 @@ void KWEffectsLayer::set_replay_prompt(bool show, Vec2 point) {
     _replay_at = point;
     queue_redraw_rect(_prompt_bounds());
     _set_content(_marks_drawn.merge(_prompt_bounds()));
+    _set_reach(_marks_drawn.merge(_prompt_bounds()));
 }
 
 Rect2 KWEffectsLayer::_prompt_bounds() const { return _show_replay ? around(_replay_at, REPLAY_RADIUS + 8) : Rect2(); }
@@ -74,7 +74,9 @@ void KWEffectsLayer::_request_redraw() {
     Rect2 now = _marks_bounds();
     queue_redraw_rect(_marks_drawn.merge(now));
     _marks_drawn = now;
+    // The marks' bounds hold each one at its fullest already: the area follows them.
     _set_content(now.merge(_prompt_bounds()));
+    _set_reach(now.merge(_prompt_bounds()));
 }
 
 void KWEffectsLayer::_process(double delta) {

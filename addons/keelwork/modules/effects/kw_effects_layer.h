@@ -6,7 +6,8 @@
 //
 // Each frame the layer asks to be redrawn, but only where its moving marks were or are (the
 // prompt is drawn again only when it is raised or lowered): a layer holding nothing costs no
-// drawing, and it is left out of the frame. A game may derive from it and extend its drawing: its
+// drawing, and it is left out of the frame. Its drawing area follows the marks wherever they
+// stand, as far as the screen shows them. A game may derive from it and extend its drawing: its
 // _draw calls KWEffectsLayer::_draw, and its _marks_bounds widens the layer's.
 #include <array>
 #include <cstdint>
