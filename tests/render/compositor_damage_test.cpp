@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/render/compositor.h"
+#include "platform/render/image.h"
 #include "platform/render/layer.h"
 #include "tests/render/headless_window.h"
 #include "tests/render/layer_fixtures.h"
@@ -95,18 +96,57 @@ TEST_F(DamageBudgets, AFrameComposesWhatChangedLayersCoveredAndCover) {
     EXPECT_EQ(frame().composed_pixels, 100 * 100);
 }
 
-TEST_F(DamageBudgets, DamageTouchingAScaledLayerTakesItsWholeBounds) {
-    badge->set_pivot({50, 50});
-    badge->set_scale({2, 2});  // now 650..850 x 1050..1250, with a margin for rounding
-    const long long grown = frame().composed_pixels;
-    EXPECT_GE(grown, 200 * 200);
-    EXPECT_LE(grown, 210 * 210);
-    // A small patch of the board beneath it draws the whole badge again.
-    board->queue_redraw_rect({650, 700, 20, 20});
-    EXPECT_EQ(frame().composed_pixels, grown);
-    // One far from it does not.
-    board->queue_redraw_rect({10, 10, 20, 20});
-    EXPECT_EQ(frame().composed_pixels, 20 * 20);
+TEST_F(DamageBudgets, DamageTouchingAScaledOrTurnedLayerTakesItsWholeBounds) {
+    struct Transform {
+        const char* name;
+        Vec2 scale;
+        double rotation;
+        long long least, most;  // its bounds, with a margin for rounding
+    };
+    // Doubled about its centre: 650..850 x 1050..1250. An eighth turn: a box 141 pixels square.
+    for (const Transform& t : {Transform{"scaled", {2, 2}, 0, 200 * 200, 210 * 210},
+                               Transform{"turned", {1, 1}, 0.785398, 141 * 141, 150 * 150}}) {
+        SCOPED_TRACE(t.name);
+        badge->set_pivot({50, 50});
+        badge->set_scale(t.scale);
+        badge->set_rotation(t.rotation);
+        const long long grown = frame().composed_pixels;
+        EXPECT_GE(grown, t.least);
+        EXPECT_LE(grown, t.most);
+        // A small patch of the board beneath it draws the whole badge again.
+        board->queue_redraw_rect({650, 700, 20, 20});
+        EXPECT_EQ(frame().composed_pixels, grown);
+        // One far from it does not.
+        board->queue_redraw_rect({10, 10, 20, 20});
+        EXPECT_EQ(frame().composed_pixels, 20 * 20);
+        badge->set_scale({1, 1});
+        badge->set_rotation(0);
+        frame();
+    }
+}
+
+// The software renderer makes a new window surface for a new size, with nothing of the kept
+// frame in it: the bars and the layout are composed again even where no layer changed.
+TEST(DamageWindow, ANewWindowSizeIsComposedWhole) {
+    HeadlessWindow window(800, 960);
+    ASSERT_TRUE(window.ok());
+    Compositor compositor(window.renderer());
+    ASSERT_EQ(compositor.frame_store(), Compositor::FrameStore::Window);
+    compositor.set_background(Color(0, 0, 1));
+    auto back = solid_layer({0, 0, 1080, 1920}, Color(1, 0, 0), true);
+    std::vector<Layer*> list{back.get()};
+    compositor.composite(list);
+    // The same scale, wider bars: no layer is drawn or moved.
+    window.resize(900, 960);
+    compositor.composite(list);
+    EXPECT_EQ(compositor.last_frame().presents, 1);
+    EXPECT_EQ(compositor.last_frame().rasterised_pixels, 0);
+    EXPECT_EQ(compositor.last_frame().composed_pixels, 900 * 960);
+    auto img = compositor.capture();
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width(), 900);
+    for (int x : {0, 179, 720, 899}) EXPECT_EQ(img->pixel(x, 480), 0xFF0000FFu) << "a bar at " << x;
+    for (int x : {180, 719}) EXPECT_EQ(img->pixel(x, 480), 0xFFFF0000u) << "the layout at " << x;
 }
 
 TEST_F(DamageBudgets, LostFramesAreComposedWhole) {
