@@ -2,20 +2,25 @@
 JOBS ?= $(shell nproc)
 BUILD_ROOT ?= build
 
-.PHONY: run test bench pace deps build-dev build-release assets goldens clean
+.PHONY: run test bench pace deps configure-release build-dev build-release assets goldens clean
 
 deps:
 	@tools/install-deps
 
-build-release: deps
+configure-release: deps
 	cmake --preset release -B $(BUILD_ROOT)/release
+
+# Everything of the release tree, tests included.
+build-release: configure-release
 	cmake --build $(BUILD_ROOT)/release -j$(JOBS)
 
 build-dev: deps
 	cmake --preset dev -B $(BUILD_ROOT)/dev
 	cmake --build $(BUILD_ROOT)/dev -j$(JOBS)
 
-run: build-release
+# Only the game and its data tree: the tests are built by `make test`.
+run: configure-release
+	cmake --build $(BUILD_ROOT)/release -j$(JOBS) --target wendmoor
 	$(BUILD_ROOT)/release/wendmoor $(ARGS)
 
 test: build-dev
@@ -26,12 +31,12 @@ bench: deps
 	cmake --build $(BUILD_ROOT)/bench -j$(JOBS)
 	cd $(BUILD_ROOT)/bench && ctest -L benchmark --output-on-failure -V
 
-pace: deps
-	cmake --preset release -B $(BUILD_ROOT)/release
+pace: configure-release
 	cmake --build $(BUILD_ROOT)/release -j$(JOBS) --target wendmoor-sim
 	$(BUILD_ROOT)/release/wendmoor-sim --report --check --jobs $(JOBS) --data-root . $(ARGS)
 
-assets: build-release
+assets: configure-release
+	cmake --build $(BUILD_ROOT)/release -j$(JOBS) --target assetgen
 	$(BUILD_ROOT)/release/tools/assetgen/assetgen all --out .
 
 goldens: build-dev

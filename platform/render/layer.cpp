@@ -23,28 +23,6 @@ double phase_of(double d) {
 bool finite(const Rect2& r) {
     return std::isfinite(r.position.x) && std::isfinite(r.position.y) && std::isfinite(r.size.x) && std::isfinite(r.size.y);
 }
-
-// Adds `r` to a short list of rectangles, merging it with any it touches; a full list collapses
-// into its bounds.
-void add_rect(PixelRect* list, int& count, PixelRect r) {
-    bool merged = true;
-    while (merged) {
-        merged = false;
-        for (int i = 0; i < count; ++i) {
-            if (list[i].touches(r)) {
-                r = r.merge(list[i]);
-                list[i] = list[--count];
-                merged = true;
-                break;
-            }
-        }
-    }
-    if (count == Layer::MAX_DIRTY_RECTS) {
-        for (int i = 0; i < count; ++i) r = r.merge(list[i]);
-        count = 0;
-    }
-    list[count++] = r;
-}
 }  // namespace
 
 Layer::Layer() = default;
@@ -141,12 +119,12 @@ void Layer::add_dirty(const PixelRect& r) {
         queue_redraw();
         return;
     }
-    add_rect(_dirty, _dirty_count, r);
+    add_merged(_dirty, _dirty_count, MAX_DIRTY_RECTS, r);
 }
 
 void Layer::add_upload(const PixelRect& r) {
     if (_upload_all || r.empty()) return;
-    add_rect(_upload, _upload_count, r);
+    add_merged(_upload, _upload_count, MAX_DIRTY_RECTS, r);
 }
 
 void Layer::free_surface() {

@@ -151,4 +151,5 @@ private:
     int _untextured_w = 0, _untextured_h = 0;  // the size no texture could be made for, said once
     Layer* _owner_prev = nullptr;
     Layer* _owner_next = nullptr;
+    int _shown_at = -1;  // its place in the compositor's last frame
 };

@@ -32,3 +32,26 @@ struct PixelRect {
     }
     constexpr bool operator==(const PixelRect&) const = default;
 };
+
+// Adds `r` to a short list of rectangles, merging it with any it touches; a full list collapses
+// into its bounds.
+inline void add_merged(PixelRect* list, int& count, int capacity, PixelRect r) {
+    if (r.empty()) return;
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (int i = 0; i < count; ++i) {
+            if (list[i].touches(r)) {
+                r = r.merge(list[i]);
+                list[i] = list[--count];
+                merged = true;
+                break;
+            }
+        }
+    }
+    if (count == capacity) {
+        for (int i = 0; i < count; ++i) r = r.merge(list[i]);
+        count = 0;
+    }
+    list[count++] = r;
+}

@@ -9,6 +9,7 @@
 #include "platform/render/image.h"
 #include "platform/render/layer.h"
 #include "tests/render/headless_window.h"
+#include "tests/render/layer_fixtures.h"
 
 namespace {
 struct Rgb {
@@ -26,12 +27,6 @@ Rgb rgb(const Image& img, int x, int y) {
         EXPECT_NEAR(got_.b, B, tol) << "at " << x << "," << y; \
     } while (0)
 
-std::unique_ptr<Layer> solid(const Rect2& rect, const Color& color, bool opaque = false) {
-    auto l = std::make_unique<Layer>([color, size = rect.size](Canvas& c) { c.fill_rect({{0, 0}, size}, color); });
-    l->set_rect(rect);
-    l->set_opaque(opaque);
-    return l;
-}
 
 // Runs at layout scale 1 (1080 x 1920) unless a test says otherwise.
 class CompositorTest : public ::testing::Test {
@@ -50,8 +45,8 @@ protected:
 }  // namespace
 
 TEST_F(CompositorTest, PixelBudgets) {
-    auto back = solid({0, 0, 1080, 1920}, Color(0.1, 0.1, 0.2), true);
-    auto card = solid({100, 200, 300, 200}, Color(1, 1, 1, 0.8));
+    auto back = solid_layer({0, 0, 1080, 1920}, Color(0.1, 0.1, 0.2), true);
+    auto card = solid_layer({100, 200, 300, 200}, Color(1, 1, 1, 0.8));
     frame({back.get(), card.get()});
     EXPECT_EQ(stats().rasterised_pixels, 1080 * 1920 + 300 * 200);
     EXPECT_EQ(stats().uploaded_pixels, 1080 * 1920 + 300 * 200);
@@ -84,10 +79,10 @@ TEST_F(CompositorTest, PixelBudgets) {
 }
 
 TEST_F(CompositorTest, TranslucentLayersBlendWithoutDarkening) {
-    auto white = solid({0, 0, 1080, 1920}, Color(1, 1, 1), true);
-    auto by_modulate = solid({100, 100, 200, 200}, Color(1, 0, 0));
+    auto white = solid_layer({0, 0, 1080, 1920}, Color(1, 1, 1), true);
+    auto by_modulate = solid_layer({100, 100, 200, 200}, Color(1, 0, 0));
     by_modulate->set_modulate(Color(1, 1, 1, 0.5));
-    auto by_alpha = solid({400, 100, 200, 200}, Color(1, 0, 0, 0.5));
+    auto by_alpha = solid_layer({400, 100, 200, 200}, Color(1, 0, 0, 0.5));
     // Antialiased white edges over white must stay white: premultiplied pixels blended as straight
     // ones would leave a grey ring (SDL's 8-bit blending alone is off by a level or two).
     auto ring = std::make_unique<Layer>([](Canvas& c) { c.stroke_circle({100, 100}, 70.3, Color(1, 1, 1), Stroke(9.4)); });
@@ -101,7 +96,7 @@ TEST_F(CompositorTest, TranslucentLayersBlendWithoutDarkening) {
 }
 
 TEST_F(CompositorTest, MultiplyingAndAddingLayers) {
-    auto back = solid({0, 0, 1080, 1920}, Color(0.8, 0.6, 0.4), true);
+    auto back = solid_layer({0, 0, 1080, 1920}, Color(0.8, 0.6, 0.4), true);
     // Grey on the left multiplies; the transparent right leaves what is beneath untouched.
     auto shade = std::make_unique<Layer>([](Canvas& c) { c.fill_rect({0, 0, 100, 200}, Color(0.5, 0.5, 0.5)); });
     shade->set_rect({100, 100, 200, 200});
@@ -110,7 +105,7 @@ TEST_F(CompositorTest, MultiplyingAndAddingLayers) {
     half->set_rect({400, 100, 100, 100});
     half->set_blend(LayerBlend::Multiply);
     half->set_modulate(Color(1, 1, 1, 0.5));  // halfway back to white: x 0.75
-    auto light = solid({600, 100, 100, 100}, Color(0.1, 0.2, 0.3));
+    auto light = solid_layer({600, 100, 100, 100}, Color(0.1, 0.2, 0.3));
     light->set_blend(LayerBlend::Add);
     frame({back.get(), shade.get(), half.get(), light.get()});
     auto img = compositor.capture();
@@ -128,7 +123,7 @@ TEST_F(CompositorTest, MultiplyingAndAddingLayers) {
 }
 
 TEST_F(CompositorTest, TransformsClipsAndZOrder) {
-    auto back = solid({0, 0, 1080, 1920}, Color(0, 0, 0), true);
+    auto back = solid_layer({0, 0, 1080, 1920}, Color(0, 0, 0), true);
     // Left half red, right half blue; turned a quarter clockwise about its centre, red is on top.
     auto turned = std::make_unique<Layer>([](Canvas& c) {
         c.fill_rect({0, 0, 100, 200}, Color(1, 0, 0));
@@ -138,16 +133,16 @@ TEST_F(CompositorTest, TransformsClipsAndZOrder) {
     turned->set_pivot({100, 100});
     turned->set_rotation(std::numbers::pi / 2);
     // Doubled about its top-left corner.
-    auto grown = solid({500, 100, 100, 100}, Color(0, 1, 0));
+    auto grown = solid_layer({500, 100, 100, 100}, Color(0, 1, 0));
     grown->set_scale({2, 2});
     // Clipped to its left half.
-    auto clipped = solid({100, 500, 200, 100}, Color(1, 1, 0));
+    auto clipped = solid_layer({100, 500, 200, 100}, Color(1, 1, 0));
     clipped->set_clip({100, 500, 100, 100});
     // z beats the order given; equal z keeps it.
-    auto first = solid({500, 500, 100, 100}, Color(1, 0, 1));
+    auto first = solid_layer({500, 500, 100, 100}, Color(1, 0, 1));
     first->set_z(1);
-    auto second = solid({550, 550, 100, 100}, Color(0, 1, 1));
-    auto third = solid({600, 600, 100, 100}, Color(1, 1, 1));
+    auto second = solid_layer({550, 550, 100, 100}, Color(0, 1, 1));
+    auto third = solid_layer({600, 600, 100, 100}, Color(1, 1, 1));
     frame({back.get(), turned.get(), grown.get(), clipped.get(), first.get(), second.get(), third.get()});
     auto img = compositor.capture();
     ASSERT_TRUE(img);
@@ -162,8 +157,8 @@ TEST_F(CompositorTest, TransformsClipsAndZOrder) {
 }
 
 TEST_F(CompositorTest, LayersComingAndGoing) {
-    auto back = solid({0, 0, 1080, 1920}, Color(0, 0, 0), true);
-    auto card = solid({100, 100, 100, 100}, Color(1, 1, 1), true);
+    auto back = solid_layer({0, 0, 1080, 1920}, Color(0, 0, 0), true);
+    auto card = solid_layer({100, 100, 100, 100}, Color(1, 1, 1), true);
     frame({back.get(), card.get()});
     card.reset();  // destroyed while on screen
     frame({back.get()});
@@ -172,7 +167,7 @@ TEST_F(CompositorTest, LayersComingAndGoing) {
     EXPECT_RGB(*img, 150, 150, 0, 0, 0, 0);
 
     // Off screen: not drawn until it shows.
-    auto away = solid({2000, 100, 100, 100}, Color(1, 0, 0));
+    auto away = solid_layer({2000, 100, 100, 100}, Color(1, 0, 0));
     frame({back.get(), away.get()});
     EXPECT_EQ(stats().rasterised_pixels, 0);
     EXPECT_EQ(stats().presents, 0);  // nothing on screen changed
@@ -188,9 +183,9 @@ TEST_F(CompositorTest, LayersComingAndGoing) {
 
 TEST_F(CompositorTest, ACaptureShowsWhatWasPresentedAfterItsLayersWent) {
     // A change of screen: every layer of the frame just presented is freed before the capture.
-    auto back = solid({0, 0, 1080, 1920}, Color(0, 0, 1), true);
-    auto card = solid({100, 100, 200, 200}, Color(1, 0, 0));
-    auto grown = solid({500, 100, 100, 100}, Color(0, 1, 0));
+    auto back = solid_layer({0, 0, 1080, 1920}, Color(0, 0, 1), true);
+    auto card = solid_layer({100, 100, 200, 200}, Color(1, 0, 0));
+    auto grown = solid_layer({500, 100, 100, 100}, Color(0, 1, 0));
     frame({back.get(), card.get(), grown.get()});
     // A layer whose size changed gets a new texture; the one on screen must stay until replaced.
     grown->set_rect({500, 100, 150, 150});
@@ -204,7 +199,7 @@ TEST_F(CompositorTest, ACaptureShowsWhatWasPresentedAfterItsLayersWent) {
     EXPECT_RGB(*img, 550, 150, 0, 255, 0, 0);
 
     // The next frame shows only what is left, and the capture follows it.
-    auto next = solid({0, 0, 1080, 1920}, Color(1, 1, 1), true);
+    auto next = solid_layer({0, 0, 1080, 1920}, Color(1, 1, 1), true);
     frame({next.get()});
     EXPECT_EQ(stats().presents, 1);
     img = compositor.capture();
@@ -215,10 +210,10 @@ TEST_F(CompositorTest, ACaptureShowsWhatWasPresentedAfterItsLayersWent) {
 TEST(CompositorLifetime, LayersMayOutliveTheCompositorAndTheOtherWayRound) {
     HeadlessWindow window(540, 960);
     ASSERT_TRUE(window.ok());
-    auto early = solid({0, 0, 100, 100}, Color(1, 1, 1));
+    auto early = solid_layer({0, 0, 100, 100}, Color(1, 1, 1));
     {
         Compositor compositor(window.renderer());
-        auto late = solid({0, 0, 100, 100}, Color(1, 1, 1));
+        auto late = solid_layer({0, 0, 100, 100}, Color(1, 1, 1));
         std::vector<Layer*> list{early.get(), late.get()};
         compositor.composite(list);
         EXPECT_EQ(compositor.capture() != nullptr, true);
@@ -241,7 +236,7 @@ TEST(CompositorWindow, LetterboxesAndRedrawsAtANewScale) {
     EXPECT_DOUBLE_EQ(vp.scale, 0.5);
     EXPECT_EQ(vp.offset, Vec2(130, 0));
     EXPECT_EQ(vp.to_layout({130, 0}), Vec2(0, 0));
-    auto back = solid({0, 0, 1080, 1920}, Color(1, 0, 0), true);
+    auto back = solid_layer({0, 0, 1080, 1920}, Color(1, 0, 0), true);
     std::vector<Layer*> list{back.get()};
     compositor.composite(list);
     auto img = compositor.capture();

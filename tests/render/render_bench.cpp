@@ -149,8 +149,9 @@ void BM_RasteriseBoardTwoCells(benchmark::State& state) {
 BENCHMARK(BM_RasteriseBoardTwoCells)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond);
 
 // A full screen of cached layers: background, board, 56 tiles, a dozen cards and labels. Each
-// frame one tile pulses, so every frame composites and presents the whole stack.
-void BM_CompositeFullFrame(benchmark::State& state) {
+// frame one tile pulses: composed whole, every frame composites and presents the whole stack;
+// composed by damage, only the tile's patch.
+void composite_pulsing_tile(benchmark::State& state, Compositor::FrameStore store) {
     init_fonts();
     int w = static_cast<int>(state.range(0)), h = w * 16 / 9;
     HeadlessWindow window(w, h);
@@ -159,6 +160,7 @@ void BM_CompositeFullFrame(benchmark::State& state) {
         return;
     }
     Compositor compositor(window.renderer());
+    compositor.set_frame_store(store);
     std::vector<std::unique_ptr<Layer>> owned;
     auto add = [&owned](const Rect2& r, bool opaque, Layer::DrawCallback draw) {
         owned.push_back(std::make_unique<Layer>(std::move(draw)));
@@ -200,15 +202,23 @@ void BM_CompositeFullFrame(benchmark::State& state) {
     for (auto _ : state) {
         tiles[0]->set_scale(frame++ % 2 ? Vec2(1, 1) : Vec2(1.05, 1.05));
         compositor.composite(list);
-        if (compositor.last_frame().presents != 1 || compositor.last_frame().rasterised_pixels != 0) {
-            fprintf(stderr, "frame %d: presents %d raster %lld upload %lld\n", frame, compositor.last_frame().presents, compositor.last_frame().rasterised_pixels, compositor.last_frame().uploaded_pixels);
+        const FrameStats& f = compositor.last_frame();
+        bool whole = f.composed_pixels == static_cast<long long>(w) * h;
+        if (f.presents != 1 || f.rasterised_pixels != 0 || whole != (store == Compositor::FrameStore::None)) {
+            fprintf(stderr, "frame %d: presents %d raster %lld upload %lld composed %lld\n", frame, f.presents,
+                    f.rasterised_pixels, f.uploaded_pixels, f.composed_pixels);
             state.SkipWithError("the frame did not only composite");
             break;
         }
     }
     state.counters["layers"] = static_cast<double>(list.size());
 }
+
+void BM_CompositeFullFrame(benchmark::State& state) { composite_pulsing_tile(state, Compositor::FrameStore::None); }
 BENCHMARK(BM_CompositeFullFrame)->Arg(1080)->Arg(540)->Unit(benchmark::kMillisecond);
+
+void BM_CompositePulseByDamage(benchmark::State& state) { composite_pulsing_tile(state, Compositor::FrameStore::Window); }
+BENCHMARK(BM_CompositePulseByDamage)->Arg(1080)->Arg(540)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();
