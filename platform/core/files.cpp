@@ -92,13 +92,12 @@ fs::path temporary_for(const fs::path& path) {
     return temp;
 }
 
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 }  // namespace
+
+void OwnedFd::reset(int fd) {
+    if (_fd >= 0 && _fd != fd) ::close(_fd);
+    _fd = fd;
+}
 
 void set_file_fault_hooks(FileFaultHooks h) {
     std::lock_guard lock(hooks_mutex());
@@ -110,52 +109,28 @@ void clear_file_fault_hooks() { set_file_fault_hooks({}); }
 ReadableFile ReadableFile::open(const fs::path& path) {
     ReadableFile f;
     // Non-blocking, so a named pipe with no writer answers at once instead of waiting for one.
-    f._fd = open_retrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    f._fd.reset(open_retrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     auto fail = [&f](std::string error) {
-        if (f._fd >= 0) ::close(f._fd);
-        f._fd = -1;
+        f._fd.reset();
         f._error = std::move(error);
         return std::move(f);
     };
-    if (f._fd < 0) {
+    if (f.fd() < 0) {
         int err = errno;
         f._missing = err == ENOENT;
         return fail("Cannot open " + path.string() + ": " + (err == ENOTDIR ? cause_at(path, err) : cause(err)));
     }
     struct stat st {};
-    if (::fstat(f._fd, &st) != 0) return fail("Cannot inspect " + path.string() + ": " + cause(errno));
+    if (::fstat(f.fd(), &st) != 0) return fail("Cannot inspect " + path.string() + ": " + cause(errno));
     if (!S_ISREG(st.st_mode))
         return fail(path.string() + " is not a regular file: it is " + kind_in_words(st.st_mode) + ".");
     if (int err = injected_read(path)) return fail("Cannot read " + path.string() + ": " + cause(err));
     // A regular file never blocks; reads go on as ordinary ones.
-    int flags = ::fcntl(f._fd, F_GETFL);
-    if (flags >= 0) ::fcntl(f._fd, F_SETFL, flags & ~O_NONBLOCK);
+    int flags = ::fcntl(f.fd(), F_GETFL);
+    if (flags >= 0) ::fcntl(f.fd(), F_SETFL, flags & ~O_NONBLOCK);
     f._size = static_cast<std::uint64_t>(st.st_size);
     return f;
 }
-
-ReadableFile::ReadableFile(ReadableFile&& other) noexcept
-    : _fd(std::exchange(other._fd, -1)),
-      _missing(other._missing),
-      _size(other._size),
-      _error(std::move(other._error)) {}
-
-ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept {
-    if (this != &other) {
-        if (_fd >= 0) ::close(_fd);
-        _fd = std::exchange(other._fd, -1);
-        _missing = other._missing;
-        _size = other._size;
-        _error = std::move(other._error);
-    }
-    return *this;
-}
-
-ReadableFile::~ReadableFile() {
-    if (_fd >= 0) ::close(_fd);
-}
-
-int ReadableFile::release() { return std::exchange(_fd, -1); }
 
 FileReadResult read_file(const fs::path& path, std::size_t max_bytes) {
     FileReadResult r;
@@ -213,13 +188,13 @@ FileWriteResult atomic_write_file(const fs::path& path, std::string_view bytes) 
 
     fs::path temp;
     {
-        Fd f;
+        OwnedFd f;
         int err = injected(&FileFaultHooks::open);
         // A name no other writer holds: created here or not at all.
-        for (int attempt = 0; !err && f.fd < 0; ++attempt) {
+        for (int attempt = 0; !err && f.get() < 0; ++attempt) {
             temp = temporary_for(path);
-            f.fd = open_retrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (f.fd < 0 && (errno != EEXIST || attempt >= 100)) err = errno;
+            f.reset(open_retrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+            if (f.get() < 0 && (errno != EEXIST || attempt >= 100)) err = errno;
         }
         if (err) return fail("Cannot create a temporary file beside " + path.string(), cause_at(path, err));
 
@@ -230,7 +205,7 @@ FileWriteResult atomic_write_file(const fs::path& path, std::string_view bytes) 
         std::size_t done = 0;
         err = injected(&FileFaultHooks::write);
         while (!err && done < bytes.size()) {
-            ssize_t n = ::write(f.fd, bytes.data() + done, bytes.size() - done);
+            ssize_t n = ::write(f.get(), bytes.data() + done, bytes.size() - done);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 err = errno;
@@ -243,14 +218,12 @@ FileWriteResult atomic_write_file(const fs::path& path, std::string_view bytes) 
             return fail("Cannot write " + temp.string(), cause(err));
         }
         err = injected(&FileFaultHooks::fsync);
-        if (!err && ::fsync(f.fd) != 0) err = errno;
+        if (!err && ::fsync(f.get()) != 0) err = errno;
         if (err) {
             discard();
             return fail("Cannot flush " + temp.string() + " to disk", cause(err));
         }
-        int fd = f.fd;
-        f.fd = -1;
-        if (::close(fd) != 0) {
+        if (::close(f.release()) != 0) {
             err = errno;
             discard();
             return fail("Cannot close " + temp.string(), cause(err));
@@ -266,9 +239,8 @@ FileWriteResult atomic_write_file(const fs::path& path, std::string_view bytes) 
         }
     }
     // The rename is only durable once the folder's entry is on disk.
-    Fd d;
-    d.fd = open_retrying(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (d.fd >= 0) ::fsync(d.fd);
+    OwnedFd d(open_retrying(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (d.get() >= 0) ::fsync(d.get());
     r.ok = true;
     return r;
 }
@@ -298,37 +270,36 @@ FolderLock FolderLock::acquire(const fs::path& dir) {
     FolderLock lock;
     std::error_code ec;
     fs::create_directories(dir, ec);
-    lock._fd = open_retrying(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (lock._fd < 0) {
+    lock._fd.reset(open_retrying(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (lock._fd.get() < 0) {
         lock._state = State::Unavailable;
         const int err = errno;
         lock._error = "Cannot open the folder " + dir.string() + ": " + cause_at(dir / ".", err);
         return lock;
     }
     int result;
-    do result = ::flock(lock._fd, LOCK_EX | LOCK_NB);
+    do result = ::flock(lock._fd.get(), LOCK_EX | LOCK_NB);
     while (result != 0 && errno == EINTR);
     if (result == 0) {
         lock._state = State::Held;
         return lock;
     }
     const int err = errno;
-    ::close(lock._fd);
-    lock._fd = -1;
+    lock._fd.reset();
     lock._state = err == EWOULDBLOCK ? State::HeldElsewhere : State::Unavailable;
     lock._error = "Cannot lock the folder " + dir.string() + ": " + cause(err);
     return lock;
 }
 
 FolderLock::FolderLock(FolderLock&& other) noexcept
-    : _fd(std::exchange(other._fd, -1)),
+    : _fd(std::move(other._fd)),
       _state(std::exchange(other._state, State::None)),
       _error(std::move(other._error)) {}
 
 FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
     if (this != &other) {
         release();
-        _fd = std::exchange(other._fd, -1);
+        _fd = std::move(other._fd);
         _state = std::exchange(other._state, State::None);
         _error = std::move(other._error);
     }
@@ -339,8 +310,7 @@ FolderLock::~FolderLock() { release(); }
 
 void FolderLock::release() {
     // Closing the descriptor lets go of the lock.
-    if (_fd >= 0) ::close(_fd);
-    _fd = -1;
+    _fd.reset();
     if (_state == State::Held) _state = State::None;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct FileReadResult {
     bool ok = false;
@@ -20,6 +21,30 @@ struct FileReadResult {
 // but a regular file (a folder, a named pipe, a device) is refused without waiting on it.
 FileReadResult read_file(const std::filesystem::path& path, std::size_t max_bytes);
 
+// A descriptor with one owner at a time, closed when its owner lets go of it.
+class OwnedFd {
+public:
+    OwnedFd() = default;
+    explicit OwnedFd(int fd) : _fd(fd) {}
+    OwnedFd(OwnedFd&& other) noexcept : _fd(std::exchange(other._fd, -1)) {}
+    OwnedFd& operator=(OwnedFd&& other) noexcept {
+        if (this != &other) reset(std::exchange(other._fd, -1));
+        return *this;
+    }
+    OwnedFd(const OwnedFd&) = delete;
+    OwnedFd& operator=(const OwnedFd&) = delete;
+    ~OwnedFd() { reset(); }
+
+    int get() const { return _fd; }
+    // Hands the descriptor over; the caller closes it.
+    int release() { return std::exchange(_fd, -1); }
+    // Closes what is held and holds `fd` instead.
+    void reset(int fd = -1);
+
+private:
+    int _fd = -1;
+};
+
 // A file opened for reading. Opening never waits on what stands at the path: the descriptor is
 // opened non-blocking and its kind checked before anything is read, so a named pipe or a device
 // is refused at once, like a folder.
@@ -27,23 +52,16 @@ class ReadableFile {
 public:
     static ReadableFile open(const std::filesystem::path& path);
 
-    ReadableFile() = default;
-    ReadableFile(ReadableFile&& other) noexcept;
-    ReadableFile& operator=(ReadableFile&& other) noexcept;
-    ReadableFile(const ReadableFile&) = delete;
-    ReadableFile& operator=(const ReadableFile&) = delete;
-    ~ReadableFile();
-
-    bool ok() const { return _fd >= 0; }
+    bool ok() const { return _fd.get() >= 0; }
     bool missing() const { return _missing; }        // nothing stands at the path
     const std::string& error() const { return _error; }  // a sentence naming the cause when !ok
-    int fd() const { return _fd; }
+    int fd() const { return _fd.get(); }
     std::uint64_t size() const { return _size; }      // as the file was when opened
     // Hands the descriptor over; the caller closes it.
-    int release();
+    int release() { return _fd.release(); }
 
 private:
-    int _fd = -1;
+    OwnedFd _fd;
     bool _missing = false;
     std::uint64_t _size = 0;
     std::string _error;
@@ -90,7 +108,7 @@ public:
     void release();
 
 private:
-    int _fd = -1;
+    OwnedFd _fd;
     State _state = State::None;
     std::string _error;
 };
