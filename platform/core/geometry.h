@@ -76,6 +76,14 @@ struct Rect2 {
         return {l, t, r - l, b - t};
     }
     Rect2 grow(double by) const { return {position.x - by, position.y - by, size.x + 2 * by, size.y + 2 * by}; }
+    // Every member a finite number (no infinity, no NaN).
+    bool is_finite() const {
+        return std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(size.x) && std::isfinite(size.y);
+    }
+    // Whether all of `o` lies inside, edges included.
+    constexpr bool encloses(const Rect2& o) const {
+        return o.left() >= left() && o.top() >= top() && o.right() <= right() && o.bottom() <= bottom();
+    }
     constexpr bool operator==(const Rect2&) const = default;
 };
 

@@ -20,9 +20,6 @@ double phase_of(double d) {
     return (f < SNAP || f > 1 - SNAP) ? 0.0 : f;
 }
 
-bool finite(const Rect2& r) {
-    return std::isfinite(r.position.x) && std::isfinite(r.position.y) && std::isfinite(r.size.x) && std::isfinite(r.size.y);
-}
 }  // namespace
 
 Layer::Layer() = default;
@@ -40,7 +37,7 @@ void Layer::set_draw(DrawCallback draw) {
 }
 
 void Layer::set_rect(const Rect2& rect) {
-    if (!finite(rect)) return;
+    if (!rect.is_finite()) return;
     if (rect.size != _rect.size) _full_redraw = true;
     _rect = rect;
 }
@@ -77,7 +74,7 @@ void Layer::queue_redraw() {
 }
 
 void Layer::queue_redraw_rect(const Rect2& local) {
-    if (_full_redraw || !_surface || !finite(local) || local.empty()) return;
+    if (_full_redraw || !_surface || !local.is_finite() || local.empty()) return;
     add_dirty(to_pixels(local));
 }
 

@@ -12,16 +12,6 @@ namespace {
 // changes seldom.
 constexpr double AREA_GRID = 64;
 
-bool finite(const Rect2& r) {
-    return std::isfinite(r.position.x) && std::isfinite(r.position.y) && std::isfinite(r.size.x) &&
-           std::isfinite(r.size.y);
-}
-
-bool holds(const Rect2& outer, const Rect2& inner) {
-    return inner.left() >= outer.left() && inner.top() >= outer.top() && inner.right() <= outer.right() &&
-           inner.bottom() <= outer.bottom();
-}
-
 Rect2 snapped_out(const Rect2& r, double grid) {
     double l = std::floor(r.left() / grid) * grid, t = std::floor(r.top() / grid) * grid;
     double rr = std::ceil(r.right() / grid) * grid, b = std::ceil(r.bottom() / grid) * grid;
@@ -82,12 +72,12 @@ bool KWDrawnNode2D::_fit_area(const Transform2D& g) {
     if (!(std::abs(g.determinant()) > 1e-12)) return false;
     const Rect2 screen = g.inverse().xform_rect({0, 0, double(LAYOUT_WIDTH), double(LAYOUT_HEIGHT)});
     const Rect2 want = _reach.intersection(screen);
-    if (want.empty() || !finite(want) || !finite(screen)) return false;
+    if (want.empty() || !want.is_finite() || !screen.is_finite()) return false;
     // The grid in the node's own units, so that it stays a few screen pixels at any scale.
     const double grid = AREA_GRID / std::max(g.scale().x, std::abs(g.scale().y));
     if (!(grid > 0) || !std::isfinite(grid)) return false;
     const Rect2 needed = snapped_out(want, grid);
-    bool fits = holds(_area, want) && _area.size.x <= 2 * needed.size.x + grid && _area.size.y <= 2 * needed.size.y + grid;
+    bool fits = _area.encloses(want) && _area.size.x <= 2 * needed.size.x + grid && _area.size.y <= 2 * needed.size.y + grid;
     if (!fits) set_draw_area(snapped_out(want.grow(grid), grid).intersection(snapped_out(screen, grid)));
     return true;
 }

@@ -22,10 +22,7 @@ double smooth(double x) {
 // 0 before `from`, rising to 1 at `to`.
 double rise(double p, double from, double to) { return clamp01((p - from) / (to - from)); }
 
-bool has_area(const Rect2& r) {
-    return std::isfinite(r.position.x) && std::isfinite(r.position.y) && std::isfinite(r.size.x) &&
-           std::isfinite(r.size.y) && r.size.x > 0 && r.size.y > 0;
-}
+bool has_area(const Rect2& r) { return r.is_finite() && !r.empty(); }
 }  // namespace
 
 KWGuidedGestureOverlay::KWGuidedGestureOverlay(std::string name) : Control(std::move(name)) {
