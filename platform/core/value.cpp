@@ -115,6 +115,30 @@ const Value::array_t& read_array(const Value& v) {
     return v.is_array() ? v.get_ref<const Value::array_t&>() : empty_array();
 }
 
+namespace {
+bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+}  // namespace
+
+int count_code_points(std::string_view s) {
+    int n = 0;
+    for (unsigned char c : s)
+        if (!is_continuation(c)) ++n;
+    return n;
+}
+
+std::string_view first_code_points(std::string_view s, int n) {
+    size_t i = 0;
+    int seen = 0;
+    while (i < s.size()) {
+        if (!is_continuation(static_cast<unsigned char>(s[i]))) {
+            if (seen == n) break;
+            ++seen;
+        }
+        ++i;
+    }
+    return s.substr(0, i);
+}
+
 bool is_valid_utf8(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();

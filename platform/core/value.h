@@ -65,5 +65,9 @@ inline std::string read_string(const Value& obj, std::string_view key, std::stri
 }
 
 bool is_valid_utf8(std::string_view text);
+// Code points of UTF-8 text, told by their lead bytes.
+int count_code_points(std::string_view text);
+// The first `n` code points of UTF-8 text, never split inside one.
+std::string_view first_code_points(std::string_view text, int n);
 // Depth of nesting of arrays and objects (a scalar is 0).
 int value_depth(const Value& v);

@@ -9,27 +9,6 @@
 namespace {
 bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-int count_code_points(std::string_view s) {
-    int n = 0;
-    for (unsigned char c : s)
-        if (!is_continuation(c)) ++n;
-    return n;
-}
-
-// The first `n` code points of `s`.
-std::string_view first_code_points(std::string_view s, int n) {
-    size_t i = 0;
-    int seen = 0;
-    while (i < s.size()) {
-        if (!is_continuation(static_cast<unsigned char>(s[i]))) {
-            if (seen == n) break;
-            ++seen;
-        }
-        ++i;
-    }
-    return s.substr(0, i);
-}
-
 int prev_boundary(const std::string& s, int i) {
     if (i <= 0) return 0;
     --i;

@@ -45,10 +45,7 @@ bool AppVersionProtocol::_is_sha256(std::string_view text) {
 }
 
 std::size_t AppVersionProtocol::_code_points(std::string_view utf8) {
-    std::size_t n = 0;
-    for (char c : utf8)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    return n;
+    return static_cast<std::size_t>(count_code_points(utf8));
 }
 
 Value AppVersionProtocol::parse_metadata(std::string_view json_text, const AppReleaseChannel* channel) {

@@ -26,12 +26,7 @@ int code_points(std::string_view text) {
 // A stored text as it is shown: its first characters, never split inside one; empty when it is not
 // a text.
 std::string stored_text(const Value& stored) {
-    std::string text = read_string(stored);
-    std::size_t cut = 0;
-    for (int taken = 0; cut < text.size(); ++cut)
-        if ((static_cast<unsigned char>(text[cut]) & 0xC0) != 0x80 && taken++ == MAX_SHOWN_CHARACTERS) break;
-    text.resize(cut);
-    return text;
+    return std::string(first_code_points(read_string(stored), MAX_SHOWN_CHARACTERS));
 }
 
 // A stored score as a whole number, printed in full; empty for anything that is not a finite
