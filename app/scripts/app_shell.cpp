@@ -668,17 +668,8 @@ int AppShell::_current_language_index() const {
     // was never applied, so the service's own language is the one shown.
     std::string code = read_string(get_setting(AppSettings::KEY_LOCALE), "");
     if (!is_language_tag(code)) code = TranslationServer::instance().get_locale();
-    std::string tag = TranslationServer::normalize_locale(code);
-    // Then the languages the service falls back through: "sv_SE", "sv", then English.
-    std::vector<std::string> chain;
-    while (!tag.empty()) {
-        chain.push_back(tag);
-        const auto cut = tag.rfind('_');
-        if (cut == std::string::npos) break;
-        tag.resize(cut);
-    }
-    chain.emplace_back(TranslationServer::FALLBACK_LOCALE);
-    for (const std::string& wanted : chain)
+    // Then the languages the service falls back through.
+    for (const std::string& wanted : TranslationServer::fallback_chain(TranslationServer::normalize_locale(code)))
         for (size_t i = 0; i < c.locales.size(); ++i)
             if (!c.locales[i].empty() && TranslationServer::normalize_locale(c.locales[i]) == wanted)
                 return static_cast<int>(i);

@@ -86,16 +86,21 @@ bool TranslationServer::set_locale(std::string_view locale) {
     return true;
 }
 
-void TranslationServer::rebuild_chain() {
-    _chain.clear();
-    std::string tag = _locale;
-    while (!tag.empty()) {
-        _chain.push_back(tag);
-        auto cut = tag.rfind('_');
+std::vector<std::string> TranslationServer::fallback_chain(const std::string& tag) {
+    std::vector<std::string> chain;
+    std::string t = tag;
+    while (!t.empty()) {
+        chain.push_back(t);
+        auto cut = t.rfind('_');
         if (cut == std::string::npos) break;
-        tag.resize(cut);
+        t.resize(cut);
     }
-    if (std::find(_chain.begin(), _chain.end(), FALLBACK_LOCALE) == _chain.end()) _chain.emplace_back(FALLBACK_LOCALE);
+    if (std::find(chain.begin(), chain.end(), FALLBACK_LOCALE) == chain.end()) chain.emplace_back(FALLBACK_LOCALE);
+    return chain;
+}
+
+void TranslationServer::rebuild_chain() {
+    _chain = fallback_chain(_locale);
     for (Table& t : _tables) {
         t.chain_columns.assign(_chain.size(), -1);
         for (size_t i = 0; i < _chain.size(); ++i) {

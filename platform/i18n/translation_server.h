@@ -61,6 +61,8 @@ public:
     static std::string system_locale();
     // "sv-se.UTF-8@euro" -> "sv_SE"; empty when the text is not a usable tag.
     static std::string normalize_locale(std::string_view locale);
+    // The languages a normalized tag is looked up in, in turn: "sv_SE", "sv", then English.
+    static std::vector<std::string> fallback_chain(const std::string& tag);
 
     // No tables and the system's language (tests).
     void reset();
