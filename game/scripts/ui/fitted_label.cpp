@@ -5,13 +5,18 @@
 
 #include "platform/render/text_layout.h"
 
-double font_size_to_fit(const std::string& text, TextStyle style, double width, double min_size) {
+namespace {
+// How wide `text` runs on one line, uncut, at this size.
+double natural_width(const std::string& text, TextStyle style, double size) {
+    style.size = size;
     style.ellipsis = TextEllipsis::None;
     style.wrap = TextWrap::None;
-    auto natural = [&](double size) {
-        style.size = size;
-        return TextLayout::make(text, style, -1)->size().x;
-    };
+    return TextLayout::make(text, style, -1)->size().x;
+}
+}  // namespace
+
+double font_size_to_fit(const std::string& text, TextStyle style, double width, double min_size) {
+    auto natural = [&](double size) { return natural_width(text, style, size); };
     const double own = style.size;
     const double wide = natural(own);
     if (wide <= width || wide <= 0) return own;
@@ -55,16 +60,9 @@ void FittedLabel::_theme_changed() {
     fit();
 }
 
-double FittedLabel::natural_width(double font_size) const {
-    TextStyle style = text_style();
-    style.size = font_size;
-    style.ellipsis = TextEllipsis::None;
-    return TextLayout::make(shown_text(), style, -1)->size().x;
-}
-
 Vec2 FittedLabel::get_minimum_size() const {
     const Vec2 own = Label::get_minimum_size();
-    return {_whole ? std::ceil(natural_width(_min_font_size)) : own.x, own.y};
+    return {_whole ? std::ceil(natural_width(shown_text(), text_style(), _min_font_size)) : own.x, own.y};
 }
 
 void FittedLabel::fit() {

@@ -33,7 +33,6 @@ protected:
 
 private:
     void fit();
-    double natural_width(double font_size) const;
 
     double _min_font_size;
     double _fitted = 0;
